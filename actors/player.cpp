@@ -1,0 +1,138 @@
+#include "actors/player.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "actors/contacts.h"
+#include "core/records.h"
+#include "graphics/assets.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The arrow keys in the order they are polled. A key obeyed later overrides one obeyed earlier, so right
+// wins over left, left over down and down over up.
+struct SteerKey {
+  int16_t vk;
+  int16_t dir;
+};
+constexpr SteerKey kSteerKeys[] = {
+    {VK_UP, DIR_UP}, {VK_DOWN, DIR_DOWN}, {VK_LEFT, DIR_LEFT}, {VK_RIGHT, DIR_RIGHT}};
+
+constexpr int32_t kDotPoints = 10;  // a dot and a power dot alike
+
+// The start place lies halfway between the centres of columns 13 and 14 of row 23, so the player first runs
+// half a tile to the right before it can turn.
+constexpr int16_t kStartX = 224;
+constexpr int16_t kStartY = 376;
+constexpr int16_t kStartPhase = 8;
+
+// The tile of a coordinate that stands on a tile centre: the real quotient (v - 8) / 16, rounded halves to
+// even. It is exact on a centre, and only there is the result used to read the maze.
+int16_t TileOf(int v) { return static_cast<int16_t>(std::nearbyint((v - 8) / 16.0)); }
+
+// Both kinds of dot empty the tile ahead, count down the board and are worth the same points; the tick
+// wipes the tile from the screen because AteDot is set.
+void EatDot(MazeCell& tile, const char* sound) {
+  --Player.DotsLeft;
+  tile.Content = CELL_EMPTY;
+  PlaySound(sound, SND_ASYNC);
+  Player.AteDot = true;
+  AddScore(kDotPoints);
+}
+
+// A power dot frightens and turns every ghost that roams the maze. Ghosts in the house and eyes go on as
+// they were; one already frightened gets the full time again and turns again.
+void FrightenGhosts() {
+  const auto scared =
+      static_cast<int16_t>(std::nearbyint((1000 - 100 * Player.Level) / static_cast<double>(Game.Speed)));
+  for (int16_t i = 1; i <= 4; ++i) {
+    GhostInfo& ghost = Ghosts[i];
+    if (ghost.Eaten || !ghost.Out) continue;
+    ghost.Scared = scared;
+    ghost.Dir = Reverse[ghost.Dir];
+  }
+}
+
+}  // namespace
+
+void PlayerStartState() {
+  Player.X = kStartX;
+  Player.Y = kStartY;
+  Player.Dir = DIR_RIGHT;
+  Player.Phase = kStartPhase;
+  Player.Step = Game.Speed;
+  Player.AnimFrame = 0;
+  Player.AnimStep = 1;
+  Player.AnimTicks = 0;
+}
+
+void MovePlayer() {
+  // 1. Both flags describe this tick only.
+  Player.AteDot = false;
+  Player.FreshStart = false;
+
+  // 2. Where the sprite was drawn on the previous tick, for the erase.
+  Sprites[0].OldX = static_cast<int16_t>(Player.X - 16);
+  Sprites[0].OldY = static_cast<int16_t>(Player.Y - 16);
+
+  // 3. Steering. Every key is polled on every tick, also when the player is between centres, so a tap is
+  //    seen on the tick after it and never lingers on to a later centre.
+  const int16_t row = TileOf(Player.Y);
+  const int16_t col = TileOf(Player.X);
+  for (const SteerKey& key : kSteerKeys) {
+    const bool held = PollKey(key.vk) != 0;
+    if (!held || Player.Phase != 0) continue;
+    if (Maze[row + DirY[key.dir]][col + DirX[key.dir]].Content != CELL_WALL) Player.Dir = key.dir;
+  }
+
+  // 4. The tile ahead in the direction steering left.
+  const int16_t aheadCol = TileOf(Player.X + DirX[Player.Dir] * 16);
+  const int16_t aheadRow = TileOf(Player.Y + DirY[Player.Dir] * 16);
+
+  // 5. Eating, only on a centre: between two centres the player always goes on to the next one.
+  bool blocked = false;
+  if (Player.Phase == 0) {
+    MazeCell& ahead = Maze[aheadRow][aheadCol];
+    switch (ahead.Content) {
+      case CELL_WALL:
+        blocked = true;
+        break;
+      case CELL_DOT:
+        EatDot(ahead, "eatpill");
+        break;
+      case CELL_POWER:
+        Player.GhostChain = 0;
+        EatDot(ahead, "fruiteat");
+        FrightenGhosts();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // 6. Moving, with the tunnel wrap. X = 432 is the same place as X = 16; since 416 is a multiple of 16
+  //    the wrap leaves Phase as it is.
+  if (!blocked) {
+    Player.X = static_cast<int16_t>(Player.X + DirX[Player.Dir] * Player.Step);
+    Player.Y = static_cast<int16_t>(Player.Y + DirY[Player.Dir] * Player.Step);
+    Player.Phase = static_cast<int16_t>((Player.Phase + DirPhase[Player.Dir] * Player.Step + 16) % 16);
+    if (Player.X > 416) Player.X -= 416;
+    if (Player.X < 16) Player.X += 416;
+  }
+
+  // 7. The mouth, also while blocked. The turn test runs on every tick, so the stay at either end flips
+  //    AnimStep an odd number of times and the first stay at 0 after a reset an even number.
+  ++Player.AnimTicks;
+  if (Player.AnimTicks > 4) {
+    Player.AnimFrame += Player.AnimStep;
+    Player.AnimTicks = 0;
+  }
+  if (Player.AnimFrame > 2 || Player.AnimFrame < 1) Player.AnimStep = static_cast<int16_t>(-Player.AnimStep);
+
+  // 8. Where and what to draw on this tick.
+  Sprites[0].NewX = static_cast<int16_t>(Player.X - 16);
+  Sprites[0].NewY = static_cast<int16_t>(Player.Y - 16);
+  Sprites[0].SrcX = static_cast<int16_t>(Player.Dir * 32);
+  Sprites[0].SrcY = static_cast<int16_t>(Player.AnimFrame * 32 + 128);
+}

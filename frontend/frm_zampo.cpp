@@ -1,0 +1,193 @@
+#include "frontend/frm_zampo.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/game_flow.h"
+#include "core/game_tick.h"
+#include "core/records.h"
+#include "graphics/assets.h"
+#include "tools/assetgen/icon.h"
+
+FrmZampo frmZampo;
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 448;
+constexpr int WINDOW_HEIGHT = 553;
+constexpr int OFF_WINDOW = 460;  // the never-shown surfaces lie beyond the window's right edge
+
+constexpr Rgb BLACK{0, 0, 0};
+constexpr Rgb WHITE{255, 255, 255};
+constexpr Rgb YELLOW{255, 255, 0};
+constexpr Rgb GREEN{0, 255, 0};
+constexpr Rgb RED{255, 0, 0};
+constexpr Rgb BLUE{0, 0, 255};
+constexpr Rgb GREY{192, 192, 192};
+
+constexpr double BIG = 18.0;     // points: the attract screen and the ready labels
+constexpr double SCORE = 15.75;  // the score line
+constexpr double SMALL = 6.75;   // the key help line
+
+constexpr const char* KEYS_TEXT =
+    "(I) Insérer un Euro   (1) 1 Joueur   (2) 2 Joueurs   (P) Choix du Zampo   (V) Vitesse   (Esc) Quitter";
+
+LabelStyle Style(double points, Rgb colour, Align align, bool opaque = true) {
+  return LabelStyle{"Tahoma", points, colour, opaque, align};
+}
+
+// The window and every control, in the window's order: an earlier control lies on top of a later one.
+void CreateControls() {
+  FrmZampo& f = frmZampo;
+  f.tmrReady = TimerCreate(500, tmrReady_Timer);
+  f.tmrQuibo = TimerCreate(100, tmrQuibo_Timer);
+  f.tmrFlash = TimerCreate(500, tmrFlash_Timer);
+  f.pctBack = SurfaceCreate(OFF_WINDOW, 0, 32, 192, Rgb{128, 64, 64}, false);
+  f.tmrKeyBoard = TimerCreate(10, tmrKeyBoard_Timer);
+  f.pctTiles = SurfaceCreate(OFF_WINDOW, 0, 256, 352, BLACK, false);
+  f.pctpicture = SurfaceCreate(OFF_WINDOW, 0, 448, 495, Rgb{0, 0, 128}, false);
+  f.pctStats = SurfaceCreate(0, 520, 448, 32, BLACK, true);
+  f.lblKeys = LabelCreate(f.pctStats, 0, 16, 441, 13, KEYS_TEXT, Style(SMALL, GREY, Align::Centre));
+  f.pctScreen = SurfaceCreate(0, 28, 448, 495, Rgb{128, 0, 128}, false);
+  f.lblPlayer = LabelCreate(f.pctScreen, 140, 312, 169, 33, "", Style(BIG, YELLOW, Align::Centre, false));
+  f.lblReady = LabelCreate(f.pctScreen, 140, 264, 169, 33, "", Style(BIG, YELLOW, Align::Centre, false));
+  f.lblSpeed = LabelCreate(kWindow, 4, 152, 441, 29, "VITESSE NORMALE", Style(BIG, BLUE, Align::Centre));
+  f.lblPlayers = LabelCreate(kWindow, 4, 328, 441, 29, "", Style(BIG, WHITE, Align::Centre));
+  f.lblCoins = LabelCreate(kWindow, 4, 468, 441, 25, "0 EURO", Style(BIG, WHITE, Align::Centre));
+  f.lblQuibo = LabelCreate(kWindow, 4, 248, 441, 29, "Par VORNEK", Style(BIG, WHITE, Align::Centre));
+  f.lblTitle = LabelCreate(kWindow, 4, 68, 441, 29, "ZAMPO MODIFIE", Style(BIG, YELLOW, Align::Centre));
+  f.lblInsert = LabelCreate(kWindow, 4, 404, 441, 29, "INSERER DES EUROS", Style(BIG, WHITE, Align::Centre));
+  f.Label3 = LabelCreate(kWindow, 0, 0, 73, 25, "SCORE", Style(SCORE, GREEN, Align::Right));
+  f.lblHiscore = LabelCreate(kWindow, 176, 0, 97, 25, "0", Style(SCORE, RED, Align::Right));
+  f.lblScore = LabelCreate(kWindow, 80, 0, 97, 25, "0", Style(SCORE, GREEN, Align::Left));
+  f.Label1 = LabelCreate(kWindow, 252, 0, 193, 25, "MEILLEUR SCORE", Style(SCORE, RED, Align::Right));
+
+  // The attract screen's effects run from the start.
+  TimerEnable(f.tmrQuibo, true);
+  TimerEnable(f.tmrFlash, true);
+}
+
+// ---- The key commands, in the order they are tested ------------------------------------------------
+
+bool Always() { return true; }
+bool BetweenGames() { return !Game.Playing; }
+bool RoomForCoin() { return Game.Coins < 99; }
+bool CanStartOne() { return Game.Coins > 0 && !Game.Playing; }
+bool CanStartTwo() { return Game.Coins > 1 && !Game.Playing; }
+
+void SwitchTheme() {
+  Game.Modified = !Game.Modified;
+  LabelSetText(frmZampo.lblTitle, Game.Modified ? "ZAMPO MODIFIE" : "ZAMPO ORIGINAL");
+}
+
+void SwitchSpeed() {
+  Game.Speed = static_cast<int16_t>(Game.Speed * 2);
+  if (Game.Speed == 8) Game.Speed = 1;
+  LabelSetText(frmZampo.lblSpeed, Game.Speed == 1   ? "VITESSE NORMALE"
+                                  : Game.Speed == 2 ? "VITESSE TURBO!"
+                                                    : "VITESSE FOLLE!!");
+}
+
+void InsertCoin() {
+  Game.Coins += 1;
+  PlaySound("fruiteat", SND_ASYNC);
+  ShowCoins();
+}
+
+void StartOnePlayer() {
+  Game.Coins -= 1;
+  Game.NumPlayers = 1;
+  ShowCoins();
+  StartGame();
+  Game.Playing = true;
+}
+
+void StartTwoPlayers() {
+  Game.Coins -= 2;
+  Game.NumPlayers = 2;
+  Game.CurPlayer = 0;
+  Players[1].Lives = 3;
+  Players[1].FreshStart = true;
+  ShowCoins();
+  StartGame();
+  Game.Playing = true;
+}
+
+struct KeyCommand {
+  int16_t key;
+  bool (*allowed)();
+  void (*action)();
+};
+constexpr KeyCommand KEY_COMMANDS[] = {
+    {VK_ESCAPE, Always, QuitGame},
+    {'P', BetweenGames, SwitchTheme},
+    {'V', BetweenGames, SwitchSpeed},
+    {'I', RoomForCoin, InsertCoin},
+    {'1', CanStartOne, StartOnePlayer},
+    {'2', CanStartTwo, StartTwoPlayers},
+};
+
+}  // namespace
+
+void Form_Load() {
+  // 1. The window with every control: the attract screen.
+  uint32_t icon[32 * 32];
+  DrawZampoIcon(icon);
+  WindowShow(WINDOW_WIDTH, WINDOW_HEIGHT, BLACK, icon);
+  CreateControls();
+  SetKeyDownHandler(Form_KeyDown);
+
+  // 2. Let it paint before start-up goes on.
+  DoEvents();
+
+  // 3. The direction tables: up, down, left, right.
+  DirX[DIR_LEFT] = -1;
+  DirX[DIR_RIGHT] = 1;
+  DirY[DIR_UP] = -1;
+  DirY[DIR_DOWN] = 1;
+  const int16_t reverse[4] = {DIR_DOWN, DIR_UP, DIR_RIGHT, DIR_LEFT};
+  const int16_t phase[4] = {-1, 1, -1, 1};
+  for (int d = 0; d < 4; ++d) {
+    Reverse[d] = reverse[d];
+    DirPhase[d] = phase[d];
+  }
+
+  // 4..6. The defaults.
+  Game.Speed = 1;
+  Game.Modified = true;
+  Game.Playing = false;
+  const int32_t points[5] = {0, 200, 400, 800, 1600};
+  for (int i = 1; i <= 4; ++i) GhostPoints[i] = points[i];
+  Game.HiScore = 10000;
+}
+
+void Form_KeyDown(int16_t keyCode, int16_t /*shift*/) {
+  for (const KeyCommand& command : KEY_COMMANDS) {
+    if (command.key != keyCode || !command.allowed()) continue;
+    command.action();
+    // After QuitGame nothing else may run.
+    if (command.key == VK_ESCAPE) return;
+  }
+}
+
+void ShowCoins() {
+  LabelSetText(frmZampo.lblCoins,
+               Game.Coins == 1 ? std::string("1 EURO") : std::to_string(Game.Coins) + " EUROS");
+  LabelSetText(frmZampo.lblPlayers, Game.Coins == 0 ? "" : Game.Coins == 1 ? "1 JOUEUR" : "1 OU 2 JOUEURS");
+}
+
+void tmrFlash_Timer() {
+  FlashOn = !FlashOn;
+  LabelSetColour(frmZampo.lblInsert, FlashOn ? BLACK : WHITE);
+}
+
+void tmrQuibo_Timer() {
+  // Three draws in this order: red, green, blue.
+  auto component = [] { return static_cast<uint8_t>(std::nearbyint(Rnd() * 255)); };
+  const uint8_t red = component();
+  const uint8_t green = component();
+  const uint8_t blue = component();
+  LabelSetColour(frmZampo.lblQuibo, Rgb{red, green, blue});
+}
+
+void QuitGame() { WindowUnload(); }

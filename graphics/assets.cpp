@@ -1,0 +1,15 @@
+#include "graphics/assets.h"
+
+PictureId LoadGamePicture(const char* name) {
+  const std::string path = ProgramFolder() + name;
+  std::string reason;
+  const PictureId picture = PictureLoad(path, &reason);
+  // Without its pictures the game cannot draw a board: end in order, naming the file.
+  if (picture == 0) PlatformFatal("zampo: impossible de charger l'image " + path + " : " + reason);
+  return picture;
+}
+
+void PlaySound(const std::string& name, int32_t mode) {
+  // The path goes to the platform as UTF-8 text; the mode is its flags word, unchanged.
+  SoundPlay(ProgramFolder() + "/" + name + ".wav", mode);
+}

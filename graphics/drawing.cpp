@@ -1,0 +1,112 @@
+#include "graphics/drawing.h"
+
+#include "core/records.h"
+#include "frontend/frm_zampo.h"
+#include "graphics/assets.h"
+
+namespace {
+
+constexpr int SPRITE = 32;  // every sprite cell and background slot is 32 x 32
+constexpr int TILE = 16;    // dots and power dots are 16 x 16
+
+// Sheet cells outside the sprite rows.
+constexpr int16_t EYES_MASK_X = 224;
+constexpr int16_t BODY_MASK_X = 192;
+constexpr int16_t FRIGHT_X = 128;
+constexpr int16_t PLAYER_MASK_OFFSET = 128;  // player and fruit masks lie 128 pixels to the right
+constexpr int16_t DOT_X = 0, POWER_X = 16, DOT_Y = 320, DOT_MASK_Y = 336;
+constexpr int16_t LIFE_ICON_X = 96, LIFE_ICON_Y = 224;
+
+int16_t SlotTop(int16_t slot) { return static_cast<int16_t>(SPRITE * slot); }
+
+}  // namespace
+
+void DrawSprite(int16_t x, int16_t y, int16_t sheetX, int16_t sheetY, int16_t slot) {
+  const Dc screen = SurfaceDc(frmZampo.pctScreen);
+  const Dc tiles = SurfaceDc(frmZampo.pctTiles);
+
+  // 1. Save what lies under the sprite.
+  BitBlt(SurfaceDc(frmZampo.pctBack), 0, SlotTop(slot), SPRITE, SPRITE, screen, x, y, SRCCOPY);
+
+  // 2. The mask: the player and the fruit carry theirs to the right; ghosts share their row's body mask,
+  //    eyes have their own.
+  int16_t maskX = static_cast<int16_t>(sheetX + PLAYER_MASK_OFFSET);
+  if (slot >= 1 && slot <= 4) maskX = Ghosts[slot].Eaten ? EYES_MASK_X : BODY_MASK_X;
+
+  // 3, 4. Clear the sprite's shape, then paint it in.
+  BitBlt(screen, x, y, SPRITE, SPRITE, tiles, maskX, sheetY, SRCAND);
+  BitBlt(screen, x, y, SPRITE, SPRITE, tiles, sheetX, sheetY, SRCPAINT);
+}
+
+void DrawFruit() {
+  // Levels 1..4 on the sheet's upper fruit row, 5..8 on the lower.
+  const int16_t k = static_cast<int16_t>(Player.Level - 1);
+  DrawSprite(FRUIT_LEFT, FRUIT_TOP, static_cast<int16_t>((k % 4) * SPRITE), static_cast<int16_t>((k / 4) * SPRITE + 256),
+             FRUIT_SLOT);
+}
+
+void RestoreBackground(int16_t x, int16_t y, int16_t slot) {
+  BitBlt(SurfaceDc(frmZampo.pctScreen), x, y, SPRITE, SPRITE, SurfaceDc(frmZampo.pctBack), 0, SlotTop(slot),
+         SRCCOPY);
+}
+
+void EraseSprites() {
+  // Reverse of the drawing order: where sprites overlap, each saved background holds the sprites drawn
+  // before it, so the last restore leaves the play field as it was before any of them.
+  for (int16_t slot = 4; slot >= 0; --slot) RestoreBackground(Sprites[slot].OldX, Sprites[slot].OldY, slot);
+}
+
+void DrawSprites() {
+  // 1. The flash counter runs on every drawn tick and is never reset.
+  Player.FlashTick = static_cast<int16_t>((Player.FlashTick + 1) % 16);
+
+  // 2. The player.
+  DrawSprite(Sprites[0].NewX, Sprites[0].NewY, Sprites[0].SrcX, Sprites[0].SrcY, 0);
+
+  // 3. The ghosts: frightened picture, flashing with its own while the fright runs out.
+  const int16_t flashFrom = static_cast<int16_t>(200 / Game.Speed);
+  for (int16_t i = 1; i <= 4; ++i) {
+    const int16_t scared = Ghosts[i].Scared;
+    if (scared > 0 && (scared >= flashFrom || Player.FlashTick > 7)) Sprites[i].SrcX = FRIGHT_X;
+    DrawSprite(Sprites[i].NewX, Sprites[i].NewY, Sprites[i].SrcX, Sprites[i].SrcY, i);
+  }
+}
+
+void DrawLevel() {
+  // 1..3. The theme's picture becomes the play field and its clean copy.
+  const PictureId level = LoadGamePicture(Game.Modified ? LEVEL_MODIFIED : LEVEL_ORIGINAL);
+  SurfaceSetPicture(frmZampo.pctScreen, level);
+  SurfaceSetPicture(frmZampo.pctpicture, level);
+
+  // 4. The dots of this board, stamped through their masks; nothing is saved under them.
+  const Dc screen = SurfaceDc(frmZampo.pctScreen);
+  const Dc tiles = SurfaceDc(frmZampo.pctTiles);
+  for (int row = 1; row <= 29; ++row) {
+    for (int col = 1; col <= 26; ++col) {
+      const int16_t content = Maze[row][col].Content;
+      if (content != CELL_DOT && content != CELL_POWER) continue;
+      const int16_t cellX = content == CELL_DOT ? DOT_X : POWER_X;
+      BitBlt(screen, TILE * col, TILE * row, TILE, TILE, tiles, cellX, DOT_MASK_Y, SRCAND);
+      BitBlt(screen, TILE * col, TILE * row, TILE, TILE, tiles, cellX, DOT_Y, SRCPAINT);
+    }
+  }
+}
+
+void DrawStatusBar() {
+  const Dc stats = SurfaceDc(frmZampo.pctStats);
+  const Dc tiles = SurfaceDc(frmZampo.pctTiles);
+
+  // 1. A clean bar.
+  SurfaceClear(frmZampo.pctStats);
+
+  // 2. Spare lives from the left; the life in play is not shown.
+  for (int k = 1; k <= Player.Lives - 1; ++k)
+    BitBlt(stats, SPRITE * (k - 1), 0, SPRITE, SPRITE, tiles, LIFE_ICON_X, LIFE_ICON_Y, SRCCOPY);
+
+  // 3. The fruits of the levels reached, level 1's at the right edge.
+  for (int k = 0; k <= Player.Level - 1; ++k)
+    BitBlt(stats, 416 - SPRITE * k, 0, SPRITE, SPRITE, tiles, (k % 4) * SPRITE, (k / 4) * SPRITE + 256, SRCCOPY);
+
+  // 4. The bar reaches the screen at once.
+  SurfaceRefresh(frmZampo.pctStats);
+}

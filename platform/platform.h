@@ -1,0 +1,147 @@
+// The platform boundary: everything the operating system gives the game.
+//
+// The game code (core/, maze/, actors/, graphics/, frontend/) includes this header and nothing else of
+// the system: no SDL, no X11. Two backends implement it, chosen at link time:
+//   platform/sdl/       the real program: one window, SDL2 events, SDL_mixer sound
+//   platform/headless/  tests and benchmarks: no window, a fake clock, recorded sounds, keys set by the test
+//
+// Everything here runs on the one thread of the window. Handlers (timers, key-down) are called from the
+// message loop one at a time and never overlap; a handler that takes long (a sound played to its end)
+// simply delays what comes after it.
+//
+// Handles: controls are small positive integers handed out in creation order; 0 means "none" or, as a
+// container, the window itself. The creation order is the window's control order: a control created
+// earlier lies on top of one created later, and a label always lies beneath any surface that covers it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// ---- Raster operations: the three block-transfer codes the drawing uses --------------------------------
+constexpr uint32_t SRCCOPY = 0x00CC0020;   // destination = source
+constexpr uint32_t SRCAND = 0x008800C6;    // destination = destination AND source
+constexpr uint32_t SRCPAINT = 0x00EE0086;  // destination = destination OR source
+
+// ---- Virtual-key codes delivered by the key-down event and read by PollKey --------------------------
+constexpr int16_t VK_ESCAPE = 27;
+constexpr int16_t VK_LEFT = 37;
+constexpr int16_t VK_UP = 38;
+constexpr int16_t VK_RIGHT = 39;
+constexpr int16_t VK_DOWN = 40;
+// Digits of the main row are '0'..'9' (48..57); letters are 'A'..'Z' (65..90) whatever the shift state.
+
+using SurfaceId = int;
+using LabelId = int;
+using TimerId = int;
+using PictureId = int;
+constexpr int kWindow = 0;  // the window as a label's container
+
+// ---- Window -------------------------------------------------------------------------------------------
+// Shows the one borderless window, centred, without task-bar entry, client area width x height filled with
+// the background colour. icon32 is the window's icon, 32 x 32 pixels 0xAARRGGBB row after row (or null).
+// Called once by Form_Load. Without a display the program ends through PlatformFatal.
+void WindowShow(int width, int height, Rgb background, const uint32_t* icon32);
+// Lets every waiting event (key-downs, due timers, repaints) run once, then returns. Called by Form_Load.
+void DoEvents();
+// Runs the message loop until WindowUnload; returns the program's exit code. Called by main.
+int RunMessageLoop();
+// Unloads the window and ends the program: every timer stops and no handler runs afterwards. The caller
+// returns straight away. Called by QuitGame.
+void WindowUnload();
+// Ends the program in order because it cannot go on: one line on stderr (and a message box where a display
+// is there), then a non-zero exit. The headless backend throws PlatformFatalError instead, so tests can
+// look at the message.
+[[noreturn]] void PlatformFatal(const std::string& message);
+
+// The window's key-down handler: virtual-key code and shift state (1 shift, 2 ctrl, 4 alt). Key repeats
+// of a held key are not delivered. Set once by Form_Load.
+using KeyDownHandler = void (*)(int16_t keyCode, int16_t shift);
+void SetKeyDownHandler(KeyDownHandler handler);
+
+// The held state of a key, the role of GetAsyncKeyState: non-zero while the key is down, and also once
+// after a press that was released before this call, so that no tap between two polls is lost.
+// Called by MovePlayer for the four arrow keys, once per tick each.
+int16_t PollKey(int16_t vk);
+
+// ---- Timers -----------------------------------------------------------------------------------------------
+// Timers fire on the window's thread, scheduled by due time (next = due + interval, no drift). A handler
+// that overruns delays the next firing instead of causing a burst of catch-up firings. A new timer is
+// disabled. Enabling a disabled timer makes it first fire one interval later; enabling an enabled timer
+// changes nothing.
+using TimerHandler = void (*)();
+TimerId TimerCreate(int intervalMs, TimerHandler handler);
+void TimerEnable(TimerId timer, bool enabled);
+bool TimerEnabled(TimerId timer);
+
+// ---- Picture surfaces ----------------------------------------------------------------------------------
+// A surface owns a persistent image of its own size (32-bit pixels, 0x00RRGGBB), filled with its background
+// colour when created. Drawing into it reaches the screen when it is refreshed or repainted.
+SurfaceId SurfaceCreate(int left, int top, int width, int height, Rgb background, bool visible);
+void SurfaceClear(SurfaceId s);      // fill the image with the background colour
+void SurfaceRefresh(SurfaceId s);    // bring what changed on it (and its labels) to the screen now
+void SurfaceShow(SurfaceId s, bool visible);
+bool SurfaceVisible(SurfaceId s);
+void SurfaceSetLeft(SurfaceId s, int left);
+// Replaces the whole image by the picture, drawn from the top-left corner; the rest shows the background.
+// With resizeToPicture the surface takes the picture's size (the sprite sheet's surface does).
+void SurfaceSetPicture(SurfaceId s, PictureId picture, bool resizeToPicture = false);
+PictureId SurfaceGetPicture(SurfaceId s);  // the picture last set, without anything drawn since; 0 if none
+int SurfaceWidth(SurfaceId s);
+int SurfaceHeight(SurfaceId s);
+// The surface's pixels, row after row, width pixels a row. For tests and the few readers that need them.
+const uint32_t* SurfacePixels(SurfaceId s);
+
+// A drawing context is the surface itself; the name keeps the calls readable next to BitBlt.
+using Dc = SurfaceId;
+inline Dc SurfaceDc(SurfaceId s) { return s; }
+// Copies the w x h block at (sx, sy) of src onto (x, y) of dst with one raster operation. The transfer is
+// clipped to both images: nothing outside either is ever read or written. Source and destination may be
+// the same surface only if the blocks do not overlap.
+void BitBlt(Dc dst, int x, int y, int w, int h, Dc src, int sx, int sy, uint32_t rop);
+
+// ---- Labels ------------------------------------------------------------------------------------------------
+enum class Align : int16_t { Left, Centre, Right };
+struct LabelStyle {
+  const char* face = "Tahoma";
+  double points = 18.0;   // size in points at 96 DPI
+  Rgb colour{255, 255, 255};
+  bool opaque = true;     // opaque: the box is filled black under the text; else the container shows
+  Align align = Align::Left;
+};
+// container is kWindow or a surface; left/top are relative to the container's client area.
+LabelId LabelCreate(int container, int left, int top, int width, int height, const std::string& text,
+                    const LabelStyle& style, bool visible = true);
+void LabelSetText(LabelId l, const std::string& utf8);  // shown at the next repaint or refresh
+const std::string& LabelText(LabelId l);
+void LabelSetColour(LabelId l, Rgb colour);
+Rgb LabelColour(LabelId l);
+void LabelShow(LabelId l, bool visible);
+bool LabelVisible(LabelId l);
+void LabelRefresh(LabelId l);  // redrawn on the screen at once
+
+// ---- Pictures ------------------------------------------------------------------------------------------------
+// Loads a BMP file by full path (any colour depth, palettes, RLE, top-down), converted once to the surfaces'
+// pixel format. Returns 0 when the file is missing, unreadable or declares an unreasonable size; the reason
+// is then in *error. Pictures live until the program ends.
+PictureId PictureLoad(const std::string& path, std::string* error);
+int PictureWidth(PictureId p);
+int PictureHeight(PictureId p);
+
+// ---- Sound ----------------------------------------------------------------------------------------------------
+constexpr int32_t SND_SYNC = 0;   // return when the sound has ended
+constexpr int32_t SND_ASYNC = 1;  // return at once while the sound plays
+// Plays a WAV file by full path; file names match whatever their case. One sound at a time: a new one stops
+// the one playing. A file that cannot be loaded plays a short built-in sound instead. Without an audio device
+// the game goes on silently, and SND_SYNC still waits the sound's length.
+void SoundPlay(const std::string& path, int32_t mode);
+
+// ---- System -------------------------------------------------------------------------------------------------------
+// The folder of the program's own file (not the working directory), without a trailing separator.
+std::string ProgramFolder();
+// A uniform number in [0, 1). Never seeded from the clock: every run draws the same sequence.
+double Rnd();

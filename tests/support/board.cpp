@@ -1,0 +1,57 @@
+#include "tests/support/board.h"
+
+#include "core/records.h"
+#include "frontend/frm_zampo.h"
+#include "graphics/drawing.h"
+
+namespace {
+
+// dst = (dst AND mask) OR picture over a w x h block, from the sheet's pixels: the masked drawing, done
+// independently of the game's own transfers.
+void Stamp(std::vector<uint32_t>& field, int fieldW, int fieldH, int x, int y, int size, int picX, int picY,
+           int maskX, int maskY) {
+  const uint32_t* sheet = SurfacePixels(frmZampo.pctTiles);
+  const int sheetW = SurfaceWidth(frmZampo.pctTiles);
+  for (int dy = 0; dy < size; ++dy) {
+    for (int dx = 0; dx < size; ++dx) {
+      if (x + dx >= fieldW || y + dy >= fieldH) continue;
+      uint32_t& p = field[(y + dy) * fieldW + x + dx];
+      p = (p & sheet[(maskY + dy) * sheetW + maskX + dx]) | sheet[(picY + dy) * sheetW + picX + dx];
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<uint32_t> ExpectedPlayField() {
+  const int w = SurfaceWidth(frmZampo.pctpicture), h = SurfaceHeight(frmZampo.pctpicture);
+  const uint32_t* clean = SurfacePixels(frmZampo.pctpicture);
+  std::vector<uint32_t> field(clean, clean + w * h);
+  for (int r = 1; r <= 29; ++r) {
+    for (int c = 1; c <= 26; ++c) {
+      const int16_t content = Maze[r][c].Content;
+      if (content == CELL_DOT) Stamp(field, w, h, 16 * c, 16 * r, 16, 0, 320, 0, 336);
+      if (content == CELL_POWER) Stamp(field, w, h, 16 * c, 16 * r, 16, 16, 320, 16, 336);
+    }
+  }
+  if (Player.FruitShown && !Player.FruitGone) {
+    const int k = Player.Level - 1;
+    const int fx = (k % 4) * 32, fy = (k / 4) * 32 + 256;
+    Stamp(field, w, h, FRUIT_LEFT, FRUIT_TOP, 32, fx, fy, fx + 128, fy);
+  }
+  return field;
+}
+
+void EraseSpritesAtActors() {
+  for (int16_t i = 4; i >= 1; --i)
+    RestoreBackground(static_cast<int16_t>(Ghosts[i].X - 16), static_cast<int16_t>(Ghosts[i].Y - 16), i);
+  RestoreBackground(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), 0);
+}
+
+int PlayFieldDifferences() {
+  const std::vector<uint32_t> expected = ExpectedPlayField();
+  const uint32_t* actual = SurfacePixels(frmZampo.pctScreen);
+  int differences = 0;
+  for (size_t i = 0; i < expected.size(); ++i) differences += actual[i] != expected[i];
+  return differences;
+}
