@@ -4,6 +4,7 @@
 // nothing outside an image is ever read or written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -73,7 +74,7 @@ class DirtyRects {
   void RemoveInside(const Rect& r);
 
  private:
-  static constexpr size_t kMaxRects = 64;
+  static constexpr std::size_t kMaxRects = 64;
   std::vector<Rect> rects_;
 };
 

@@ -3,14 +3,12 @@
 #include "actors/ghosts.h"
 #include "actors/player.h"
 #include "core/records.h"
-#include "maze/maze.h"
 #include "platform/headless/headless.h"
 #include "tests/support/fresh.h"
 
 void SetUpBoard(int16_t speed) {
-  StartWithWindow();
+  StartWithBoard();
   Game.Speed = speed;
-  BuildMaze();
   Player.Level = 1;
   PlayerStartState();
   for (int16_t i = 1; i <= 4; ++i) GhostStartState(i);

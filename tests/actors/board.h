@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// StartWithWindow, the speed, a built maze at level 1, the player and the four ghosts in their start states.
+// StartWithBoard, the speed, level 1, the player and the four ghosts in their start states; no sound heard yet.
 void SetUpBoard(int16_t speed);
 
 // The centre coordinate of tile column or row n.

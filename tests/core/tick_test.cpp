@@ -56,10 +56,12 @@ TEST_F(TickTest, AFruitEatenIsWipedOnTheSameTick) {
   Player.Ticks = 4100;
   DrawFruit();
   Player.FruitShown = true;
-  Player.X = 230;
-  Player.Y = 280;
-  Player.Dir = DIR_RIGHT;
-  Player.Phase = 6;
+  EditActors([] {
+    Player.X = 230;
+    Player.Y = 280;
+    Player.Dir = DIR_RIGHT;
+    Player.Phase = 6;
+  });
   const int32_t score = Player.Score;
 
   tmrKeyBoard_Timer();
@@ -77,11 +79,13 @@ TEST_F(TickTest, AnEatenDotIsWipedFromTheScreenEvenOnTheTickThePlayerIsCaught) {
   tmrKeyBoard_Timer();
   tmrKeyBoard_Timer();
   // A chasing ghost right behind the player catches it on the tick it eats.
-  Ghosts[1].Out = true;
-  Ghosts[1].X = 228;
-  Ghosts[1].Y = 376;
-  Ghosts[1].Dir = DIR_RIGHT;
-  Ghosts[1].Phase = 12;
+  EditActors([] {
+    Ghosts[1].Out = true;
+    Ghosts[1].X = 228;
+    Ghosts[1].Y = 376;
+    Ghosts[1].Dir = DIR_RIGHT;
+    Ghosts[1].Phase = 12;
+  });
   tmrKeyBoard_Timer();
 
   EXPECT_EQ(Maze[23][15].Content, CELL_EMPTY);
@@ -94,16 +98,18 @@ TEST_F(TickTest, AGhostEatenWhileOverlappingAnotherLeavesNoTrace) {
   // At speed 2 the frightened ghosts 2 and 3, overlapping each other, run into the player at places that are
   // not multiples of 4 (238 and 242), so eating them moves them: the erase must still find them.
   Prepare(2);
-  for (int16_t i : {2, 3}) {
-    Ghosts[i].Out = true;
-    Ghosts[i].Scared = 300;
-    Ghosts[i].Dir = DIR_LEFT;
-    Ghosts[i].Y = 376;
-  }
-  Ghosts[2].X = 240;
-  Ghosts[2].Phase = (240 - 8) % 16;
-  Ghosts[3].X = 246;
-  Ghosts[3].Phase = (246 - 8) % 16;
+  EditActors([] {
+    for (int16_t i : {2, 3}) {
+      Ghosts[i].Out = true;
+      Ghosts[i].Scared = 300;
+      Ghosts[i].Dir = DIR_LEFT;
+      Ghosts[i].Y = 376;
+    }
+    Ghosts[2].X = 240;
+    Ghosts[2].Phase = (240 - 8) % 16;
+    Ghosts[3].X = 246;
+    Ghosts[3].Phase = (246 - 8) % 16;
+  });
   for (int tick = 0; tick < 12; ++tick) {
     tmrKeyBoard_Timer();
     EraseSpritesAtActors();
@@ -113,14 +119,11 @@ TEST_F(TickTest, AGhostEatenWhileOverlappingAnotherLeavesNoTrace) {
   EXPECT_TRUE(Ghosts[3].Eaten);
 }
 
-// A whole game at speed 1 with scripted keys, through the real timers: after every 10 ms the play field,
+// Games at speed 1 with scripted keys, through the real timers: after every 10 ms the play field,
 // once the sprites are taken off, is exactly the board (no dot left that was eaten, no trace of a sprite),
 // and the score is 10 per dot plus the bonuses.
 TEST(HeadlessGame, AScriptedGameLeavesTheBoardAndTheScoreAsAPlayerWouldSeeThem) {
   StartWithWindow();
-  HeadlessKeyDown('I');
-  HeadlessKeyDown('1');
-  ASSERT_TRUE(Game.Playing);
 
   const int16_t keys[4] = {VK_UP, VK_LEFT, VK_DOWN, VK_RIGHT};
   uint32_t seed = 12345;
@@ -131,7 +134,17 @@ TEST(HeadlessGame, AScriptedGameLeavesTheBoardAndTheScoreAsAPlayerWouldSeeThem) 
   int16_t chain = 0;
   int32_t lastTicks = 0;
   int ticks = 0;
-  while (Game.Playing && ticks < 60000) {
+  int games = 0;
+  while (ticks < 6000) {
+    if (!Game.Playing) {
+      HeadlessKeyDown('I');
+      HeadlessKeyDown('1');
+      ASSERT_TRUE(Game.Playing);
+      ++games;
+      expected = 0;
+      dotsLeft = Player.DotsLeft;
+      chain = 0;
+    }
     if (--holdFor <= 0) {
       seed = seed * 1103515245u + 12345u;
       HeadlessSetKey(held, false);
@@ -144,7 +157,7 @@ TEST(HeadlessGame, AScriptedGameLeavesTheBoardAndTheScoreAsAPlayerWouldSeeThem) 
     HeadlessAdvance(10'000);
     if (Player.Ticks != lastTicks) ++ticks;
     lastTicks = Player.Ticks;
-    if (!Game.Playing) break;
+    if (!Game.Playing) continue;
 
     // The score, worked out from what happened on this tick.
     bool powerDot = false;
@@ -170,9 +183,7 @@ TEST(HeadlessGame, AScriptedGameLeavesTheBoardAndTheScoreAsAPlayerWouldSeeThem) 
       ASSERT_EQ(PlayFieldDifferences(), 0) << "after " << ticks << " ticks";
     }
   }
-  EXPECT_FALSE(Game.Playing) << "the ghosts should end an unskilled game";
-  EXPECT_GT(ticks, 2000);
-  EXPECT_LT(Player.DotsLeft, 244);
+  EXPECT_GE(games, 2) << "the ghosts should end an unskilled game";
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST_F(DrawingTest, ASpritePassingOverTheFruitPutsItBack) {
 
   // The player walks right along the fruit's row, two pixels a step, erasing and redrawing as a tick does.
   Sprites[0] = SpriteSlot{180, 264, 180, 264, 96, 160};
-  for (int16_t x = 180; x <= 280; x += 2) {
+  DrawSprite(Sprites[0].NewX, Sprites[0].NewY, Sprites[0].SrcX, Sprites[0].SrcY, 0);
+  for (int16_t x = 182; x <= 280; x += 2) {
     Sprites[0].OldX = Sprites[0].NewX;
     Sprites[0].NewX = x;
     RestoreBackground(Sprites[0].OldX, Sprites[0].OldY, 0);

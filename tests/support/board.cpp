@@ -48,6 +48,15 @@ void EraseSpritesAtActors() {
   RestoreBackground(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), 0);
 }
 
+void EditActors(void (*edit)()) {
+  EraseSpritesAtActors();
+  edit();
+  DrawSprite(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), 96, 224, 0);
+  for (int16_t i = 1; i <= 4; ++i)
+    DrawSprite(static_cast<int16_t>(Ghosts[i].X - 16), static_cast<int16_t>(Ghosts[i].Y - 16),
+               static_cast<int16_t>((i - 1) * 32), static_cast<int16_t>(Ghosts[i].Dir * 32), i);
+}
+
 int PlayFieldDifferences() {
   const std::vector<uint32_t> expected = ExpectedPlayField();
   const uint32_t* actual = SurfacePixels(frmZampo.pctScreen);

@@ -14,5 +14,9 @@ std::vector<uint32_t> ExpectedPlayField();
 // then restores the same squares again and changes nothing.
 void EraseSpritesAtActors();
 
+// Lets a test put actors somewhere else between two ticks: takes the sprites off the play field, runs the
+// edit, and draws every actor again at its (new) place, so each slot holds the background under its sprite.
+void EditActors(void (*edit)());
+
 // The number of play-field pixels that differ from the expected picture (0 when nothing is left behind).
 int PlayFieldDifferences();

@@ -1,0 +1,91 @@
+// BMP pictures: SDL's loader reads every kind of BMP (any depth, palettes, RLE, top-down); the size the
+// file declares is checked first, because SDL allocates what the header asks for before it reads a pixel.
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/common/toolkit.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int64_t kMaxPictureSide = 4096;
+
+int32_t ReadLe32(const unsigned char* p) {
+  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+int ReadLe16(const unsigned char* p) { return p[0] | p[1] << 8; }
+
+// Reads the declared width and height from the file's header. False, with the reason, if the file cannot
+// be read, is no BMP, or declares a size we refuse.
+bool CheckHeader(const std::string& path, std::string* reason) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) {
+    *reason = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  unsigned char h[26] = {};
+  const size_t got = std::fread(h, 1, sizeof h, f);
+  std::fclose(f);
+  if (got < 18 || h[0] != 'B' || h[1] != 'M') {
+    *reason = path + " is not a BMP file";
+    return false;
+  }
+  const int32_t infoSize = ReadLe32(h + 14);
+  int64_t width = 0, height = 0;
+  if (infoSize == 12 && got >= 22) {  // the old core header: 16-bit sizes
+    width = ReadLe16(h + 18);
+    height = ReadLe16(h + 20);
+  } else if (infoSize >= 40 && got >= 26) {
+    width = ReadLe32(h + 18);
+    height = ReadLe32(h + 22);
+    if (height < 0) height = -height;  // a negative height marks a top-down picture
+  } else {
+    *reason = path + " has a BMP header of an unknown kind";
+    return false;
+  }
+  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    *reason = path + " declares " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels; a picture must be 1 to " + std::to_string(kMaxPictureSide) + " pixels each way";
+    return false;
+  }
+  return true;
+}
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+}  // namespace
+
+}  // namespace platform
+
+using namespace platform;
+
+PictureId PictureLoad(const std::string& path, std::string* error) {
+  std::string reason;
+  if (!CheckHeader(path, &reason)) {
+    if (error) *error = reason;
+    return 0;
+  }
+  SurfacePtr loaded(SDL_LoadBMP(path.c_str()));
+  SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XRGB8888, 0) : nullptr);
+  if (!pixels) {
+    if (error) *error = "cannot read " + path + ": " + SDL_GetError();
+    return 0;
+  }
+  // Every pixel opaque and in the surfaces' format: whatever alpha the file carried is dropped.
+  Image image;
+  image.Resize(pixels->w, pixels->h, 0);
+  for (int y = 0; y < pixels->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch);
+    for (int x = 0; x < pixels->w; ++x) image.pixels[size_t(y) * image.width + x] = row[x] & 0x00FFFFFF;
+  }
+  gToolkit.pictures.push_back(std::move(image));
+  return int(gToolkit.pictures.size());
+}

@@ -1,0 +1,209 @@
+#include "platform/common/text.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace platform {
+
+struct TextFont {
+  TTF_Font* ttf = nullptr;
+  std::string file;
+  int pixels = 0;
+  int ascent = 0;
+};
+
+namespace {
+
+// Debian's fonts-wine carries a metric-compatible Tahoma here, in a folder fontconfig does not index.
+constexpr const char* kWineFontDir = "/usr/share/wine/fonts";
+constexpr const char* kFallbackFace = "DejaVu Sans";
+
+struct FontState {
+  bool ready = false;                                       // TTF_Init and fontconfig set up
+  bool warned = false;                                      // the missing-face line was written
+  std::map<std::string, std::string> fileOfFace;            // lower-case face -> file ("" if none)
+  std::map<std::pair<std::string, int>, std::unique_ptr<TextFont>> open;  // (file, pixels) -> font
+  // At the end of the program, so that a leak checker sees only what was really lost.
+  ~FontState() {
+    CloseFonts();
+    if (TTF_WasInit()) TTF_Quit();
+    if (ready) FcFini();
+  }
+};
+FontState gFonts;
+
+bool SetUp() {
+  if (gFonts.ready) return true;
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    std::fprintf(stderr, "zampo: cannot start the font renderer: %s\n", TTF_GetError());
+    return false;
+  }
+  if (!FcInit()) return false;
+  struct stat st;
+  if (stat(kWineFontDir, &st) == 0 && S_ISDIR(st.st_mode))
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(kWineFontDir));
+  gFonts.ready = true;
+  return true;
+}
+
+// The file of the installed face that fontconfig finds for `face`; *exact tells whether its family name
+// is the one asked for (fontconfig always answers with something).
+std::string MatchFace(const std::string& face, bool* exact) {
+  *exact = false;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return {};
+  std::string file;
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) file = reinterpret_cast<char*>(value);
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+    if (strcasecmp(reinterpret_cast<char*>(value), face.c_str()) == 0) *exact = true;
+  FcPatternDestroy(match);
+  return file;
+}
+
+// The face itself if it is installed, else DejaVu Sans, else whatever fontconfig finds closest.
+std::string FileOfFace(const std::string& face) {
+  std::string key = face;
+  std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  auto found = gFonts.fileOfFace.find(key);
+  if (found != gFonts.fileOfFace.end()) return found->second;
+  bool exact = false;
+  std::string closest = MatchFace(face, &exact);
+  std::string file = closest;
+  if (!exact) {
+    bool fallbackExact = false;
+    std::string fallback = MatchFace(kFallbackFace, &fallbackExact);
+    if (fallbackExact) file = fallback;
+  }
+  gFonts.fileOfFace[key] = file;
+  return file;
+}
+
+// Windows places a line by the face's Windows ascent, the height of its tallest Latin-1 glyph, so an
+// accented capital stays inside the box; SDL_ttf's ascent is often smaller. Use whichever is larger.
+int LineAscent(TTF_Font* ttf) {
+  int ascent = TTF_FontAscent(ttf);
+  for (Uint32 c = 0x20; c <= 0xFF; ++c) {
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphIsProvided32(ttf, c) && TTF_GlyphMetrics32(ttf, c, &minx, &maxx, &miny, &maxy, &advance) == 0)
+      ascent = std::max(ascent, maxy);
+  }
+  return ascent;
+}
+
+// The code points of a UTF-8 text; a byte that starts no valid sequence stands for itself.
+std::vector<Uint32> CodePoints(const std::string& utf8) {
+  std::vector<Uint32> out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char b = static_cast<unsigned char>(utf8[i]);
+    const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+    Uint32 c = extra == 0 ? b : b & (0x3F >> extra);
+    bool valid = i + size_t(extra) < utf8.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const unsigned char n = static_cast<unsigned char>(utf8[i + size_t(k)]);
+      valid = (n & 0xC0) == 0x80;
+      c = (c << 6) | (n & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(b);
+      ++i;
+    } else {
+      out.push_back(c);
+      i += size_t(extra) + 1;
+    }
+  }
+  return out;
+}
+
+// SDL_ttf puts the baseline of a rendered line at its ascent, but grows the image upward (and downward)
+// by the amount any glyph reaches beyond the face's ascent (descent). The growth at the top follows from
+// the glyphs' metrics; checked against the image height, with the height itself as the fallback.
+int BaselineRow(TTF_Font* ttf, const std::string& utf8, int imageHeight) {
+  const int ascent = TTF_FontAscent(ttf), height = TTF_FontHeight(ttf);
+  int above = 0, below = 0;
+  for (Uint32 c : CodePoints(utf8)) {
+    int minx, maxx, miny, maxy, advance;
+    if (TTF_GlyphMetrics32(ttf, c, &minx, &maxx, &miny, &maxy, &advance) != 0) continue;
+    above = std::max(above, maxy - ascent);
+    below = std::max(below, -miny - (height - ascent));
+  }
+  if (height + above + below != imageHeight) above = std::max(0, imageHeight - height - below);
+  return above + ascent;
+}
+
+}  // namespace
+
+TextFont* FontFor(const std::string& face, double points) {
+  if (!SetUp()) return nullptr;
+  const int pixels = std::max(1, int(std::lround(points * 96.0 / 72.0)));
+  const std::string file = FileOfFace(face);
+  auto key = std::make_pair(file, pixels);
+  auto found = gFonts.open.find(key);
+  if (found != gFonts.open.end()) return found->second.get();
+  TTF_Font* ttf = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
+  if (ttf == nullptr) {
+    if (!gFonts.warned)
+      std::fprintf(stderr, "zampo: no font for \"%s\" (%s): labels show no text\n", face.c_str(),
+                   file.empty() ? "no face installed" : TTF_GetError());
+    gFonts.warned = true;
+    gFonts.open[key] = nullptr;
+    return nullptr;
+  }
+  auto font = std::make_unique<TextFont>();
+  font->ttf = ttf;
+  font->file = file;
+  font->pixels = pixels;
+  font->ascent = LineAscent(ttf);
+  TextFont* result = font.get();
+  gFonts.open[key] = std::move(font);
+  return result;
+}
+
+const std::string& FontFile(const TextFont* font) { return font->file; }
+int FontPixels(const TextFont* font) { return font->pixels; }
+int FontAscent(const TextFont* font) { return font->ascent; }
+
+TextImage RenderText(TextFont* font, const std::string& utf8) {
+  TextImage out;
+  if (font == nullptr || utf8.empty()) return out;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font->ttf, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+  if (s == nullptr) return out;
+  // Blended output is ARGB8888: the alpha of each pixel is the glyph's coverage.
+  out.width = s->w;
+  out.height = s->h;
+  out.baseline = BaselineRow(font->ttf, utf8, s->h);
+  out.coverage.resize(size_t(s->w) * size_t(s->h));
+  for (int y = 0; y < s->h; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) out.coverage[size_t(y) * s->w + x] = Uint8(row[x] >> 24);
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+void CloseFonts() {
+  for (auto& [key, font] : gFonts.open)
+    if (font) TTF_CloseFont(font->ttf);
+  gFonts.open.clear();
+}
+
+}  // namespace platform

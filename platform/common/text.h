@@ -1,0 +1,34 @@
+// Fonts and anti-aliased text for the labels: faces found through fontconfig, opened with SDL_ttf, kept
+// open for the whole run (the headless backend's reset keeps them too, as tests reset thousands of times).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct TextFont;  // an open face at one pixel size
+
+// The face closest to `face` at the pixel size of `points` at 96 DPI, opened once and kept. Null when no
+// face at all can be opened (the labels then show only their background; a line on stderr says why).
+TextFont* FontFor(const std::string& face, double points);
+// The file the face was opened from, and its size in pixels: round(points * 96 / 72).
+const std::string& FontFile(const TextFont* font);
+int FontPixels(const TextFont* font);
+// The distance from the top of a label's box to the baseline of its text.
+int FontAscent(const TextFont* font);
+
+// A line of text as coverage (0 transparent .. 255 solid), with the row of its baseline.
+struct TextImage {
+  int width = 0, height = 0;
+  int baseline = 0;
+  std::vector<uint8_t> coverage;
+};
+// Renders utf8 anti-aliased; an empty text or a null font gives an empty image.
+TextImage RenderText(TextFont* font, const std::string& utf8);
+
+// Closes every face; called once at the end of the program, before SDL_ttf is shut down.
+void CloseFonts();
+
+}  // namespace platform

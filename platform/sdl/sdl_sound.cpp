@@ -1,0 +1,119 @@
+// The SDL backend's sound: SDL_mixer on one channel, so a new sound stops the one playing. Each file is
+// loaded once and kept. Without an audio device the game plays silently but keeps the sounds' timing,
+// because a sound played to its end holds the game for its length.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <map>
+
+#include "platform/common/sound_files.h"
+#include "platform/common/toolkit.h"
+#include "platform/sdl/sdl_backend.h"
+
+using namespace platform;
+
+namespace {
+
+struct LoadedSound {
+  Mix_Chunk* chunk = nullptr;  // null while there is no device
+  int64_t lengthUs = 0;
+};
+
+struct SoundState {
+  bool open = false;                        // the device is open
+  int rate = 0, channels = 0;               // its format (samples are 16-bit)
+  Uint16 format = 0;
+  std::vector<int16_t> defaultSamples;      // kept alive for the default chunk, which does not copy them
+  LoadedSound defaultSound{nullptr, kDefaultSoundUs};  // played for a file that cannot be loaded
+  std::map<std::string, LoadedSound> byPath;  // by the path asked for
+};
+SoundState gSound;
+
+void SleepUntil(int64_t us) {
+  timespec until{time_t(us / 1000000), long(us % 1000000) * 1000};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+int64_t ChunkLengthUs(const Mix_Chunk* chunk) {
+  const int64_t bytesPerSecond = int64_t(gSound.rate) * gSound.channels * (SDL_AUDIO_BITSIZE(gSound.format) / 8);
+  return bytesPerSecond > 0 ? int64_t(chunk->alen) * 1000000 / bytesPerSecond : 0;
+}
+
+const LoadedSound& SoundFor(const std::string& path) {
+  auto found = gSound.byPath.find(path);
+  if (found != gSound.byPath.end()) return found->second;
+  LoadedSound sound;
+  const std::string file = FindFileAnyCase(path);
+  std::string problem = file.empty() ? "no such file" : "";
+  if (!file.empty() && gSound.open) {
+    sound.chunk = Mix_LoadWAV(file.c_str());
+    if (sound.chunk != nullptr)
+      sound.lengthUs = ChunkLengthUs(sound.chunk);
+    else
+      problem = Mix_GetError();
+  } else if (!file.empty()) {
+    sound.lengthUs = WavLengthUs(file);
+    if (sound.lengthUs < 0) problem = SDL_GetError();
+  }
+  if (!problem.empty()) {
+    std::fprintf(stderr, "zampo: cannot play %s (%s): the default sound plays instead\n", path.c_str(),
+                 problem.c_str());
+    sound = gSound.defaultSound;
+  }
+  return gSound.byPath[path] = sound;
+}
+
+}  // namespace
+
+namespace platform {
+
+void SdlOpenAudio() {
+  gSound.defaultSound = {nullptr, kDefaultSoundUs};
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::fprintf(stderr, "zampo: no audio device (%s): the game plays silently\n", Mix_GetError());
+    return;
+  }
+  gSound.open = true;
+  int channels = 0;
+  Mix_QuerySpec(&gSound.rate, &gSound.format, &channels);
+  gSound.channels = channels;
+  Mix_AllocateChannels(1);
+  // The default sound is made here in the device's own format: Mix_OpenAudio keeps 16-bit samples and
+  // may change only the rate and the channel count.
+  gSound.defaultSamples = DefaultSoundSamples(gSound.rate, gSound.channels);
+  gSound.defaultSound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(gSound.defaultSamples.data()),
+                                                Uint32(gSound.defaultSamples.size() * sizeof(int16_t)));
+  if (gSound.defaultSound.chunk != nullptr) gSound.defaultSound.lengthUs = ChunkLengthUs(gSound.defaultSound.chunk);
+}
+
+void SdlCloseAudio() {
+  if (!gSound.open) return;
+  Mix_HaltChannel(-1);
+  for (auto& [path, sound] : gSound.byPath)
+    if (sound.chunk != nullptr && sound.chunk != gSound.defaultSound.chunk) Mix_FreeChunk(sound.chunk);
+  gSound.byPath.clear();
+  if (gSound.defaultSound.chunk) Mix_FreeChunk(gSound.defaultSound.chunk);
+  gSound.defaultSound.chunk = nullptr;
+  Mix_CloseAudio();
+  gSound.open = false;
+}
+
+}  // namespace platform
+
+void SoundPlay(const std::string& path, int32_t mode) {
+  if (gToolkit.window.unloaded) return;
+  const int64_t start = SdlNowUs();
+  const LoadedSound& sound = SoundFor(path);
+  if (gSound.open && sound.chunk != nullptr) Mix_PlayChannel(0, sound.chunk, 0);
+  if ((mode & SND_ASYNC) != 0) return;
+  // Played to its end: the thread is held. Events are not taken meanwhile, so keys pressed now wait in
+  // SDL's queue and are handled after the sound, none lost.
+  const int64_t end = start + sound.lengthUs;
+  SleepUntil(end);
+  // The mixer may still be draining its last buffer; do not wait on it for long.
+  while (gSound.open && Mix_Playing(0) && SdlNowUs() < end + 100000) SleepUntil(SdlNowUs() + 1000);
+}

@@ -1,0 +1,278 @@
+// The SDL backend's window: one borderless window whose surface the toolkit composes into, the message
+// loop that takes events, runs the due timers and repaints, and the orderly end of the program.
+//
+// Presenting goes through SDL's window surface with its native X11 framebuffer and only the changed
+// rectangles are sent, without vsync: a GL-backed surface or a renderer presenting every frame costs
+// the X server twenty times as much for the game's few 32 x 32 changes a tick.
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/common/toolkit.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform {
+
+int64_t SdlNowUs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+namespace {
+
+struct SdlWindowState {
+  bool videoUp = false;                // SDL video runs on a real display: a message box can be shown
+  SDL_Window* window = nullptr;
+  SDL_Surface* composedInto = nullptr; // the window surface last composed into, to notice a new one
+  int composedW = 0, composedH = 0;
+  SDL_Surface* shadow = nullptr;       // a 32-bit image to compose into when the window surface is not
+  bool ending = false;                 // PlatformFatal or the end of the loop is closing everything
+  std::vector<SDL_Rect> sdlRects;      // scratch for SDL_UpdateWindowSurfaceRects
+};
+SdlWindowState gSdl;
+
+bool IsXrgb(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
+}
+
+// Composes the rectangles into the window surface and sends them to the screen.
+void Present(DirtyRects& rects) {
+  if (gSdl.window == nullptr || gToolkit.window.unloaded || rects.Empty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(gSdl.window);
+  if (target == nullptr) return;
+  if (target != gSdl.composedInto || target->w != gSdl.composedW || target->h != gSdl.composedH) {
+    // A new window surface (after a resize or an expose) holds nothing of ours yet: paint it all.
+    gSdl.composedInto = target;
+    gSdl.composedW = target->w;
+    gSdl.composedH = target->h;
+    rects.Clear();
+    rects.Add(Intersect(WindowArea(), {0, 0, target->w, target->h}));
+  }
+  const bool direct = IsXrgb(target->format);
+  if (!direct && (gSdl.shadow == nullptr || gSdl.shadow->w != target->w || gSdl.shadow->h != target->h)) {
+    SDL_FreeSurface(gSdl.shadow);
+    gSdl.shadow = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (gSdl.shadow == nullptr) return;
+  }
+  SDL_Surface* into = direct ? target : gSdl.shadow;
+  if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
+  ComposeRects(rects.Rects(), {static_cast<uint32_t*>(into->pixels), into->w, into->h, into->pitch / 4});
+  if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+
+  gSdl.sdlRects.clear();
+  for (const Rect& r : rects.Rects()) {
+    SDL_Rect s{r.x, r.y, r.w, r.h};
+    if (!direct) SDL_BlitSurface(gSdl.shadow, &s, target, &s);
+    gSdl.sdlRects.push_back(s);
+  }
+  SDL_UpdateWindowSurfaceRects(gSdl.window, gSdl.sdlRects.data(), int(gSdl.sdlRects.size()));
+}
+
+void PaintPending() {
+  DirtyRects rects;
+  TakeInvalid(rects);
+  Present(rects);
+}
+
+// The virtual-key code of a key, or 0 for a key the window does not report. Letters follow the keyboard
+// layout, as their virtual keys do; the digits of the main row are taken by position, so that the row
+// gives '0'..'9' on layouts whose unshifted row is not digits (AZERTY); the keypad is apart (96..105).
+int16_t VirtualKey(const SDL_Keysym& key) {
+  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return int16_t('A' + (key.sym - SDLK_a));
+  if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_9)
+    return int16_t('1' + (key.scancode - SDL_SCANCODE_1));
+  if (key.scancode == SDL_SCANCODE_0) return '0';
+  if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12)
+    return int16_t(112 + (key.scancode - SDL_SCANCODE_F1));
+  if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9)
+    return int16_t(97 + (key.scancode - SDL_SCANCODE_KP_1));
+  static constexpr struct { SDL_Keycode sym; int16_t vk; } kKeys[] = {
+      {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_LEFT, VK_LEFT},    {SDLK_UP, VK_UP},       {SDLK_RIGHT, VK_RIGHT},
+      {SDLK_DOWN, VK_DOWN},     {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},    {SDLK_SPACE, 32},
+      {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},           {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
+      {SDLK_END, 35},           {SDLK_HOME, 36},         {SDLK_INSERT, 45},      {SDLK_DELETE, 46},
+      {SDLK_KP_0, 96},          {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},
+      {SDLK_RCTRL, 17},         {SDLK_LALT, 18},         {SDLK_RALT, 18},
+  };
+  for (const auto& k : kKeys)
+    if (k.sym == key.sym) return k.vk;
+  return 0;
+}
+
+int16_t ShiftState(Uint16 mod) {
+  return int16_t(((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0));
+}
+
+void HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:  // the window manager's close, or SIGINT / SIGTERM
+      WindowUnload();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+        InvalidateAll();
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat != 0) break;  // a held key reports its first press only
+      const int16_t vk = VirtualKey(e.key.keysym);
+      if (vk == 0) break;
+      KeySetDown(vk, true);
+      KeyDeliver(vk, ShiftState(e.key.keysym.mod));
+      break;
+    }
+    case SDL_KEYUP: {
+      const int16_t vk = VirtualKey(e.key.keysym);
+      if (vk != 0) KeySetDown(vk, false);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// One turn of the message loop: every waiting event first, so a key tapped before a tick counts in that
+// tick; then the due timers; then the repaints the handlers asked for.
+void Turn() {
+  SDL_Event e;
+  while (!gToolkit.window.unloaded && SDL_PollEvent(&e)) HandleEvent(e);
+  if (gToolkit.window.unloaded) return;
+  ToolkitRunTimers(SdlNowUs);
+  PaintPending();
+}
+
+// Sleeps until the next timer falls due or an event arrives. The whole milliseconds are spent in SDL's
+// event wait, which wakes at once for a key; the last fraction of a millisecond in clock_nanosleep, which
+// is exact where SDL's millisecond timeout would make the tick up to a millisecond late.
+void WaitForWork() {
+  const int64_t due = ToolkitNextTimerDue();
+  const int64_t left = due == INT64_MAX ? INT64_MAX : due - SdlNowUs();
+  if (left <= 0) return;
+  if (left >= 1000) {
+    SDL_Event e;
+    const int ms = int(std::min<int64_t>(left / 1000, 1000));
+    if (SDL_WaitEventTimeout(&e, ms)) {
+      HandleEvent(e);
+      return;
+    }
+    if (due == INT64_MAX || due - SdlNowUs() >= 1000) return;  // woken early: wait again
+  }
+  timespec until{time_t(due / 1000000), long(due % 1000000) * 1000};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+void CloseEverything() {
+  SdlCloseAudio();
+  if (gSdl.shadow) SDL_FreeSurface(gSdl.shadow);
+  gSdl.shadow = nullptr;
+  if (gSdl.window) SDL_DestroyWindow(gSdl.window);
+  gSdl.window = nullptr;
+  CloseFonts();
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+  gSdl.videoUp = false;
+}
+
+// The icon comes as 0xAARRGGBB pixels, row after row.
+void SetIcon(const uint32_t* icon32) {
+  if (icon32 == nullptr) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon32), 32, 32, 32, 32 * 4,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(gSdl.window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
+// ---- platform.h ----------------------------------------------------------------------------------------
+
+void WindowShow(int width, int height, Rgb background, const uint32_t* icon32) {
+  if (gSdl.window != nullptr || gToolkit.window.shown) return;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) PlatformFatal(std::string("no display: ") + SDL_GetError());
+  // Without an X display SDL quietly falls back to its offscreen driver, which shows nothing: unless
+  // that driver was asked for through SDL_VIDEODRIVER, there is no display to play on.
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string got = driver ? driver : "";
+  if ((asked == nullptr || *asked == '\0') && (got == "offscreen" || got == "dummy")) {
+    SDL_Quit();
+    PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is " +
+                  std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set") + ")");
+  }
+  gSdl.videoUp = true;
+  gSdl.window = SDL_CreateWindow("Zampo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+  if (gSdl.window == nullptr) PlatformFatal(std::string("cannot open the window: ") + SDL_GetError());
+  SetIcon(icon32);
+  ToolkitShowWindow(width, height, background);
+  SdlOpenAudio();
+  SDL_ShowWindow(gSdl.window);
+  SDL_RaiseWindow(gSdl.window);
+  PaintPending();
+}
+
+void DoEvents() {
+  if (gSdl.window == nullptr || gToolkit.window.unloaded) return;
+  Turn();
+}
+
+int RunMessageLoop() {
+  while (gSdl.window != nullptr && !gToolkit.window.unloaded) {
+    Turn();
+    if (!gToolkit.window.unloaded) WaitForWork();
+  }
+  gSdl.ending = true;
+  CloseEverything();
+  return 0;
+}
+
+void WindowUnload() {
+  ToolkitUnloadWindow();
+  if (gSdl.window) SDL_HideWindow(gSdl.window);
+}
+
+void PlatformFatal(const std::string& message) {
+  std::string line = message;
+  std::replace(line.begin(), line.end(), '\n', ' ');
+  std::fprintf(stderr, "zampo: %s\n", line.c_str());
+  if (!gSdl.ending) {
+    gSdl.ending = true;
+    if (gSdl.videoUp) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zampo", line.c_str(), gSdl.window);
+    CloseEverything();
+  }
+  std::exit(1);
+}
+
+void TimerEnable(TimerId timer, bool enabled) { ToolkitTimerEnable(timer, enabled, SdlNowUs()); }
+
+void SurfaceRefresh(SurfaceId s) {
+  DirtyRects rects;
+  TakeSurfaceRefresh(s, rects);
+  Present(rects);
+}
+
+void LabelRefresh(LabelId l) {
+  DirtyRects rects;
+  TakeLabelRefresh(l, rects);
+  Present(rects);
+}
+
+std::string ProgramFolder() {
+  static const std::string folder = ExecutableFolder();
+  return folder;
+}

@@ -1,0 +1,43 @@
+#include "tests/assets/asset_files.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iterator>
+
+std::string AssetFolder() {
+  char* base = SDL_GetBasePath();
+  std::string folder = base ? base : "./";
+  SDL_free(base);
+  return folder;
+}
+
+LoadedPicture LoadPicture(const std::string& path) {
+  LoadedPicture picture;
+  SDL_Surface* surface = SDL_LoadBMP(path.c_str());
+  if (!surface) return picture;
+  picture.loaded = true;
+  picture.width = surface->w;
+  picture.height = surface->h;
+  picture.bitsPerPixel = surface->format->BitsPerPixel;
+  picture.pixels.resize(size_t(surface->w) * size_t(surface->h));
+  SDL_LockSurface(surface);
+  const int bytes = surface->format->BytesPerPixel;
+  for (int y = 0; y < surface->h; ++y)
+    for (int x = 0; x < surface->w; ++x) {
+      const uint8_t* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * bytes;
+      uint32_t raw = 0;
+      for (int b = 0; b < bytes; ++b) raw |= uint32_t(p[b]) << (8 * b);  // little-endian pixel bytes
+      uint8_t r, g, b;
+      SDL_GetRGB(raw, surface->format, &r, &g, &b);
+      picture.pixels[size_t(y) * size_t(surface->w) + size_t(x)] = (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    }
+  SDL_UnlockSurface(surface);
+  SDL_FreeSurface(surface);
+  return picture;
+}
+
+std::vector<char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

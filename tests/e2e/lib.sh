@@ -1,0 +1,134 @@
+# Shared by the end-to-end tests: a private Xvfb, the real program in it, keys sent to its window, and pixel
+# checks on screenshots. Each test sources this file with the program's path in $ZAMPO.
+set -euo pipefail
+
+SHOTS=${SHOTS:-$(mktemp -d /tmp/zampo-e2e.XXXXXX)}
+XVFB_PID=""
+GAME_PID=""
+WID=""
+
+cleanup() {
+  [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "screenshots in $SHOTS" >&2
+  exit 1
+}
+
+# A display of our own, so tests can run side by side.
+start_xvfb() {
+  local n
+  for n in $(seq $((100 + RANDOM % 400)) 600); do
+    [[ -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      if xdpyinfo >/dev/null 2>&1; then return 0; fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+  done
+  fail "no Xvfb display could be started"
+}
+
+# Starts the program (silent audio driver, so the sounds keep their lengths) and waits until its window
+# is mapped: keys sent before that are lost.
+start_game() {
+  SDL_AUDIODRIVER=dummy "$ZAMPO" "$@" >"$SHOTS/game.out" 2>&1 &
+  GAME_PID=$!
+  WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
+    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
+  xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+# key NAME...: each key pressed and released on the game's window.
+key() {
+  local k
+  for k in "$@"; do
+    xdotool key --clearmodifiers "$k"
+    sleep 0.15
+  done
+}
+
+# hold NAME SECONDS: a key held down.
+hold() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+# shot NAME: a screenshot of the game's window as $SHOTS/NAME.png.
+shot() {
+  import -window "$WID" "$SHOTS/$1.png"
+  echo "$SHOTS/$1.png"
+}
+
+# count FILE X Y W H COLOUR [FUZZ]: how many pixels of the rectangle have that colour.
+count() {
+  local fuzz=${7:-0%}
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -fuzz "$fuzz" \
+    -fill black +opaque "$6" -fill white -opaque "$6" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# expect_at_least N FILE X Y W H COLOUR [FUZZ] WHAT
+expect_at_least() {
+  local n=$1 what=${!#}
+  local got
+  got=$(count "${@:2:$#-2}")
+  (( got >= n )) || fail "$what: $got pixels, expected at least $n"
+  echo "ok: $what ($got pixels)"
+}
+
+# expect_none FILE X Y W H COLOUR [FUZZ] WHAT
+expect_none() {
+  local what=${!#}
+  local got
+  got=$(count "${@:1:$#-1}")
+  (( got == 0 )) || fail "$what: $got pixels, expected none"
+  echo "ok: $what"
+}
+
+# same_region FILE_A FILE_B X Y W H: the rectangle is identical in both screenshots.
+same_region() {
+  local a b
+  a=$(convert "$1" -crop "${5}x${6}+${3}+${4}" +repage -alpha off rgb:- | md5sum)
+  b=$(convert "$2" -crop "${5}x${6}+${3}+${4}" +repage -alpha off rgb:- | md5sum)
+  [[ "$a" == "$b" ]]
+}
+
+# end_with_escape: Esc ends the program with exit code 0.
+end_with_escape() {
+  key Escape
+  local code=0
+  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  wait "$GAME_PID" || code=$?
+  GAME_PID=""
+  (( code == 0 )) || fail "exit code $code after Esc"
+  echo "ok: Esc ended the program with exit code 0"
+}
+
+# same_place FILE_A XA YA FILE_B XB YB W H: a rectangle of one picture equals a rectangle of another.
+same_place() {
+  local a b
+  a=$(convert "$1" -crop "${7}x${8}+${2}+${3}" +repage -alpha off -depth 8 rgb:- | md5sum)
+  b=$(convert "$4" -crop "${7}x${8}+${5}+${6}" +repage -alpha off -depth 8 rgb:- | md5sum)
+  [[ "$a" == "$b" ]]
+}
+
+# wait_for SECONDS COMMAND...: polls every half second until the command succeeds.
+wait_for() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  while ((SECONDS < end)); do
+    if "$@"; then return 0; fi
+    sleep 0.5
+  done
+  return 1
+}
