@@ -2,6 +2,9 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <strings.h>
 #include <sys/stat.h>
 
@@ -98,15 +101,23 @@ std::string FileOfFace(const std::string& face) {
   return file;
 }
 
-// Windows places a line by the face's Windows ascent, the height of its tallest Latin-1 glyph, so an
-// accented capital stays inside the box; SDL_ttf's ascent is often smaller. Use whichever is larger.
-int LineAscent(TTF_Font* ttf) {
-  int ascent = TTF_FontAscent(ttf);
-  for (Uint32 c = 0x20; c <= 0xFF; ++c) {
-    int minx, maxx, miny, maxy, advance;
-    if (TTF_GlyphIsProvided32(ttf, c) && TTF_GlyphMetrics32(ttf, c, &minx, &maxx, &miny, &maxy, &advance) == 0)
-      ascent = std::max(ascent, maxy);
+// Windows places a line of a label by the face's Windows ascent (usWinAscent of its OS/2 table, scaled to
+// the pixel size and rounded), and the game's label boxes are sized for it: 29 pixels for 18 points,
+// 25 for 15.75, 13 for 6.75. SDL_ttf's own ascent comes from other metrics (19 instead of 24 pixels for
+// Tahoma at 18 points), which would cut accented capitals at the top of the box and leave the bottom
+// empty; so the Windows ascent is read from the face itself where it has one.
+int WindowsAscent(const std::string& file, int pixels, int fallback) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return fallback;
+  int ascent = fallback;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 != nullptr && os2->usWinAscent > 0 && face->units_per_EM > 0)
+      ascent = int(std::lround(double(os2->usWinAscent) * pixels / face->units_per_EM));
+    FT_Done_Face(face);
   }
+  FT_Done_FreeType(library);
   return ascent;
 }
 
@@ -172,7 +183,7 @@ TextFont* FontFor(const std::string& face, double points) {
   font->ttf = ttf;
   font->file = file;
   font->pixels = pixels;
-  font->ascent = LineAscent(ttf);
+  font->ascent = WindowsAscent(file, pixels, TTF_FontAscent(ttf));
   TextFont* result = font.get();
   gFonts.open[key] = std::move(font);
   return result;

@@ -16,7 +16,7 @@ TextFont* FontFor(const std::string& face, double points);
 // The file the face was opened from, and its size in pixels: round(points * 96 / 72).
 const std::string& FontFile(const TextFont* font);
 int FontPixels(const TextFont* font);
-// The distance from the top of a label's box to the baseline of its text.
+// The distance from the top of a label's box to the baseline of its text: the face's Windows ascent.
 int FontAscent(const TextFont* font);
 
 // A line of text as coverage (0 transparent .. 255 solid), with the row of its baseline.

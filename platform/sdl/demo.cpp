@@ -60,8 +60,15 @@ void Tick() {
   if (now - gDemo.tickUs.front() >= gDemo.runUs) WindowUnload();
 }
 
+// Esc ends the demo; S plays "Fruiteat.wav" from the program's folder to its end (the default sound if it
+// is missing), A the same without waiting: each prints how long the call held the thread.
 void KeyDown(int16_t key, int16_t shift) {
   std::printf("key %d shift %d\n", key, shift);
+  if (key == 'S' || key == 'A') {
+    const int64_t start = platform::SdlNowUs();
+    SoundPlay(ProgramFolder() + "/Fruiteat.wav", key == 'S' ? SND_SYNC : SND_ASYNC);
+    std::printf("sound held the thread %.1f ms\n", double(platform::SdlNowUs() - start) / 1000.0);
+  }
   std::fflush(stdout);
   if (key == VK_ESCAPE) WindowUnload();
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 #include "tests/assets/asset_files.h"
 
@@ -23,6 +24,8 @@ constexpr SoundCase SOUNDS[] = {
     {"startMusic", 3.5, 4.4}, {"startMusicold", 3.5, 4.4}, {"eatpill", 0.05, 0.1}, {"fruiteat", 0.15, 0.6},
     {"ghosteat", 0.25, 0.8},  {"killed", 1.0, 2.0},        {"extralife", 0.5, 1.5},
 };
+
+void PrintTo(const SoundCase& s, std::ostream* out) { *out << s.name; }
 
 class Sound : public testing::TestWithParam<SoundCase> {};
 

@@ -3,6 +3,7 @@
 set -euo pipefail
 
 SHOTS=${SHOTS:-$(mktemp -d /tmp/zampo-e2e.XXXXXX)}
+mkdir -p "$SHOTS"
 XVFB_PID=""
 GAME_PID=""
 WID=""

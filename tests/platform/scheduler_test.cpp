@@ -22,6 +22,10 @@ std::string gLongSound;  // a WAV file that SND_SYNC plays for 300 ms
 
 void FireA() { gFirings.push_back({'A', HeadlessNow()}); }
 void FireB() { gFirings.push_back({'B', HeadlessNow()}); }
+void FireAndHold() {
+  FireA();
+  SoundPlay(gLongSound, SND_SYNC);
+}
 void FireOnceLong() {
   gFirings.push_back({'L', HeadlessNow()});
   if (gFirings.size() == 1) SoundPlay(gLongSound, SND_SYNC);  // holds the thread for 300 ms
@@ -61,6 +65,20 @@ TEST_F(Timers, AHandlerThatHoldsTheThreadIsFollowedByOneTickNotABurst) {
   HeadlessAdvance(345'000);
   // Fired at 10 ms, returned at 310 ms: one tick as soon as possible, then every 10 ms from there.
   EXPECT_EQ(TimesOf('L'), (std::vector<int64_t>{10'000, 310'000, 320'000, 330'000, 340'000}));
+}
+
+TEST_F(Timers, LatenessDoesNotAccumulate) {
+  gLongSound = FreshFolder("sound") + "/short.wav";
+  WriteFile(gLongSound, WavBytes(8000, 24));  // 3 ms
+  const TimerId slow = TimerCreate(30, FireAndHold);
+  const TimerId tick = TimerCreate(10, FireB);
+  TimerEnable(slow, true);
+  TimerEnable(tick, true);
+  HeadlessAdvance(100'000);
+  // The tick is 3 ms late whenever the slow timer held the thread just before it, and back on its
+  // schedule the next time: it is due at due + 10 ms, not 10 ms after it ran.
+  EXPECT_EQ(TimesOf('B'), (std::vector<int64_t>{10'000, 20'000, 33'000, 40'000, 50'000, 63'000, 70'000, 80'000,
+                                                93'000, 100'000}));
 }
 
 TEST_F(Timers, TimersOfEveryIntervalRestartTheirScheduleAfterAHeldThread) {

@@ -158,7 +158,29 @@ TEST_F(LabelRendering, AccentsShowAndTheBaselineDoesNotMove) {
   ASSERT_GT(e.any, 0);
   EXPECT_EQ(acute.maxY, e.maxY) << "both stand on the same baseline";
   EXPECT_LT(acute.minY, e.minY) << "the accent is drawn above the letter";
-  EXPECT_GE(acute.minY, box.y) << "and inside the box, not cut at its top";
+}
+
+TEST_F(LabelRendering, TheWindowsLabelBoxesHoldTheirText) {
+  // The heights of the window's label boxes at each size. Each text is drawn in a box much taller than
+  // that: its ink must not touch the box's top row (where a glyph reaching higher would be cut) and must
+  // end inside the usual height.
+  struct Case {
+    double points;
+    int boxHeight;
+    const char* text;
+  } cases[] = {{18, 29, "INSERER DES EUROS"},      {18, 25, "0 EURO"},
+               {18, 33, "JOUEUR 1 PRET !"},        {15.75, 25, "MEILLEUR SCORE 1234567890"},
+               {6.75, 13, "(I) Insérer un Euro   (Esc) Quitter"}};
+  for (const Case& c : cases) {
+    HeadlessReset();
+    WindowShow(kW, kH, RgbOf(kBack), nullptr);
+    const platform::Rect tall{0, 5, kW, 50};
+    LabelCreate(kWindow, tall.x, tall.y, tall.w, tall.h, c.text, Style(c.points, {255, 255, 255}, true, Align::Left));
+    const Ink ink = InkIn(HeadlessWindowImage(), tall, 0, 0x00FFFFFF);
+    ASSERT_GT(ink.any, 0) << c.text;
+    EXPECT_GT(ink.minY, tall.y) << c.text;
+    EXPECT_LT(ink.maxY, tall.y + c.boxHeight) << c.text;
+  }
 }
 
 TEST_F(LabelRendering, TextIsRenderedOncePerChangeOfText) {

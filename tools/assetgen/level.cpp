@@ -2,7 +2,8 @@
 // nothing coloured in a tile that is not a wall (the game wipes an eaten dot by copying its tile from here).
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "maze/maze.h"
 #include "tools/assetgen/assetgen.h"
@@ -190,6 +191,8 @@ Region Round(const Region& a, int radius) {
   return ErodeDisc(DilateDisc(opened, radius), radius);
 }
 
+// Rounds the convex corners alone. The maze's outline is drawn just inside it, and a closing would round the
+// pockets' corners by reaching into the pockets, which must stay black.
 Region OpenOnly(const Region& a, int radius) { return DilateDisc(ErodeDisc(a, radius), radius); }
 
 // The pixels of the region within 'width' pixels of its edge: an outline drawn inside it.
@@ -245,7 +248,7 @@ constexpr int WALL_INSET = 8;
 struct WallShapes {
   Region blocks;      // the free-standing wall blocks, each pulled back from the corridors
   Region outerCore;   // the outer wall with the outside, pulled back from the corridors
-  Region maze;        // everything but the outside, its corners rounded
+  Region maze;        // everything but the outside, its convex corners rounded
   Box house;          // the ghost house walls
   Box houseInside;    // its empty inside
   int doorX0 = 0, doorX1 = 0;  // the door: the middle two tiles of the house's top wall
@@ -322,11 +325,11 @@ void DrawModifiedWalls(Picture& picture, const WallShapes& shapes) {
                               Rgb(0, 110, 122), Rgb(0, 56, 72), Rgb(0, 32, 44)};
   constexpr uint32_t DOOR_LIGHT = Rgb(255, 214, 90), DOOR = Rgb(240, 150, 20);
 
-  Paint(picture, shapes.blocks, BLACK_RGB);
   PaintBevelled(picture, shapes.blocks, WALL);
   PaintBevelled(picture, Intersect(shapes.outerCore, shapes.maze), WALL);
 
-  // House: one solid frame between the ring and the inside, cut by an amber door.
+  // House: one solid frame from the arcade outline's place on the ring side to the inside, cut by an
+  // amber door where the arcade theme has its pink one.
   const Box& h = shapes.house;
   const Box& in = shapes.houseInside;
   Region frame;
@@ -345,6 +348,6 @@ Picture DrawLevelPicture(Theme theme) {
   Picture picture = MakePicture(WIDTH, HEIGHT);
   MazeMap map = AnalyseMaze();
   if (theme == Theme::Original) DrawOriginalWalls(picture, FindWallShapes(map, WALL_INSET, 4));
-  else DrawModifiedWalls(picture, FindWallShapes(map, 5, 6));
+  else DrawModifiedWalls(picture, FindWallShapes(map, 5, 6));  // solid walls, a little nearer the corridors
   return picture;
 }

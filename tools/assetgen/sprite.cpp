@@ -66,10 +66,6 @@ Shape Union(Shape a, Shape b) {
   return [=](int x, int y) { return a(x, y) || b(x, y); };
 }
 
-Shape Minus(Shape a, Shape b) {
-  return [=](int x, int y) { return a(x, y) && !b(x, y); };
-}
-
 void PaintShape(Sprite& sprite, const Shape& shape, const Ramp& ramp, const Finish& finish, const Shape& clip) {
   const int n = sprite.size;
   std::vector<uint8_t> in(size_t(n) * n, 0), painted(size_t(n) * n, 0);

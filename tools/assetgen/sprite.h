@@ -26,7 +26,6 @@ using Shape = std::function<bool(int x, int y)>;
 Shape Ellipse(float cx, float cy, float rx, float ry, float degrees = 0);
 Shape Segment(float x0, float y0, float x1, float y1, float halfWidth);
 Shape Union(Shape a, Shape b);
-Shape Minus(Shape a, Shape b);
 
 // Colours of one material from dark to bright. Every one is kept off black, so that a painted pixel is
 // never mistaken for the background.
