@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "actors/moves.h"
 #include "core/records.h"
 #include "platform/platform.h"
 
@@ -172,15 +173,8 @@ void MoveGhost(int16_t i) {
   ghost.SlowTick = static_cast<int16_t>(1 - ghost.SlowTick);
   if (ghost.Scared > 0 && ghost.SlowTick == 0) stay = true;
 
-  // 7. The move, with the tunnel wrap. The two wrap tests are separate: an X from 417 to 431 is lowered and
-  //    raised again, so it stands.
-  if (!stay) {
-    ghost.X = static_cast<int16_t>(ghost.X + DirX[ghost.Dir] * ghost.Step);
-    ghost.Y = static_cast<int16_t>(ghost.Y + DirY[ghost.Dir] * ghost.Step);
-    ghost.Phase = static_cast<int16_t>((ghost.Phase + DirPhase[ghost.Dir] * ghost.Step + 16) % 16);
-    if (ghost.X > 416) ghost.X -= 416;
-    if (ghost.X < 16) ghost.X += 416;
-  }
+  // 7. The move, with the tunnel wrap.
+  if (!stay) StepAlong(ghost.X, ghost.Y, ghost.Phase, ghost.Dir, ghost.Step);
 
   // 8. Fright runs out on every tick, moved or not.
   if (ghost.Scared > 0) --ghost.Scared;

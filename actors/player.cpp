@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "actors/contacts.h"
+#include "actors/moves.h"
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "platform/platform.h"
@@ -111,15 +112,8 @@ void MovePlayer() {
     }
   }
 
-  // 6. Moving, with the tunnel wrap. X = 432 is the same place as X = 16; since 416 is a multiple of 16
-  //    the wrap leaves Phase as it is.
-  if (!blocked) {
-    Player.X = static_cast<int16_t>(Player.X + DirX[Player.Dir] * Player.Step);
-    Player.Y = static_cast<int16_t>(Player.Y + DirY[Player.Dir] * Player.Step);
-    Player.Phase = static_cast<int16_t>((Player.Phase + DirPhase[Player.Dir] * Player.Step + 16) % 16);
-    if (Player.X > 416) Player.X -= 416;
-    if (Player.X < 16) Player.X += 416;
-  }
+  // 6. Moving, with the tunnel wrap.
+  if (!blocked) StepAlong(Player.X, Player.Y, Player.Phase, Player.Dir, Player.Step);
 
   // 7. The mouth, also while blocked. The turn test runs on every tick, so the stay at either end flips
   //    AnimStep an odd number of times and the first stay at 0 after a reset an even number.

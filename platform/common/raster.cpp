@@ -28,10 +28,34 @@ bool Contains(const Rect& outer, const Rect& inner) {
 
 Rect Offset(const Rect& r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.h}; }
 
+namespace {
+
+std::vector<std::vector<uint32_t>> gSpareBuffers;  // given back by RecycleImage
+constexpr size_t kMaxSpareBuffers = 32;
+
+}  // namespace
+
 void Image::Resize(int w, int h, uint32_t fill) {
   width = std::max(w, 0);
   height = std::max(h, 0);
-  pixels.assign(size_t(width) * size_t(height), fill);
+  const size_t count = size_t(width) * size_t(height);
+  if (pixels.capacity() < count) {
+    // The smallest spare buffer that is big enough.
+    auto best = gSpareBuffers.end();
+    for (auto it = gSpareBuffers.begin(); it != gSpareBuffers.end(); ++it)
+      if (it->capacity() >= count && (best == gSpareBuffers.end() || it->capacity() < best->capacity())) best = it;
+    if (best != gSpareBuffers.end()) {
+      pixels.swap(*best);
+      if (best->capacity() == 0) gSpareBuffers.erase(best);
+    }
+  }
+  pixels.assign(count, fill);
+}
+
+void RecycleImage(Image& image) {
+  if (image.pixels.capacity() > 0 && gSpareBuffers.size() < kMaxSpareBuffers)
+    gSpareBuffers.push_back(std::move(image.pixels));
+  image = Image{};
 }
 
 void Image::Fill(uint32_t colour) { std::fill(pixels.begin(), pixels.end(), colour); }

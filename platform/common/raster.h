@@ -30,10 +30,15 @@ Rect Offset(const Rect& r, int dx, int dy);
 struct Image {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
+  // Takes the size, every pixel `fill`. Reuses a buffer given back with RecycleImage where one is big enough.
   void Resize(int w, int h, uint32_t fill);
   void Fill(uint32_t colour);
   Rect Area() const { return {0, 0, width, height}; }
 };
+
+// Empties the image and keeps its buffer for the next Resize. The headless backend's reset lets go of a
+// few megabytes of images thousands of times in a test run, and fresh memory costs a page fault per page.
+void RecycleImage(Image& image);
 
 // A view of someone else's pixels: a screen or a window surface. pitch is in pixels.
 struct PixelView {

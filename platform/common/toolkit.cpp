@@ -69,6 +69,8 @@ bool Unloaded() { return gToolkit.window.unloaded; }
 }  // namespace
 
 void ResetToolkit() {
+  for (SurfaceRec& s : gToolkit.surfaces) RecycleImage(s.image);
+  for (Image& p : gToolkit.pictures) RecycleImage(p);
   gToolkit = Toolkit{};
 }
 

@@ -52,6 +52,7 @@ int64_t SoundLengthUs(const std::string& path) {
 
 void HeadlessReset() {
   ResetToolkit();
+  RecycleImage(gHeadless.screen);
   gHeadless = HeadlessState{};
 }
 

@@ -196,6 +196,33 @@ void SetIcon(const uint32_t* icon32) {
   SDL_FreeSurface(icon);
 }
 
+
+// Refuses to go on without a display. Unless a driver was asked for through SDL_VIDEODRIVER, SDL may
+// try only the desktops that the environment names: otherwise it probes the others, whose libraries
+// print their own complaints, and at last falls back to its offscreen driver, which shows nothing.
+void OpenVideo() {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool chosen = asked != nullptr && *asked != '\0';
+  if (!chosen) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 != nullptr && *x11 != '\0', hasWayland = wayland != nullptr && *wayland != '\0';
+    if (!hasX11 && !hasWayland) PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is not set)");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const char* x11 = SDL_getenv("DISPLAY");
+    PlatformFatal(std::string("no display: cannot open the desktop") +
+                  (x11 && *x11 ? std::string(" of DISPLAY ") + x11 : std::string()) + " (" + SDL_GetError() + ")");
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string got = driver ? driver : "";
+  if (!chosen && (got == "offscreen" || got == "dummy")) {
+    SDL_Quit();
+    PlatformFatal("no display: SDL found only its " + got + " video driver");
+  }
+}
+
 }  // namespace
 
 // ---- platform.h ----------------------------------------------------------------------------------------
@@ -203,17 +230,7 @@ void SetIcon(const uint32_t* icon32) {
 void WindowShow(int width, int height, Rgb background, const uint32_t* icon32) {
   if (gSdl.window != nullptr || gToolkit.window.shown) return;
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) PlatformFatal(std::string("no display: ") + SDL_GetError());
-  // Without an X display SDL quietly falls back to its offscreen driver, which shows nothing: unless
-  // that driver was asked for through SDL_VIDEODRIVER, there is no display to play on.
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const std::string got = driver ? driver : "";
-  if ((asked == nullptr || *asked == '\0') && (got == "offscreen" || got == "dummy")) {
-    SDL_Quit();
-    PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is " +
-                  std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "not set") + ")");
-  }
+  OpenVideo();
   gSdl.videoUp = true;
   gSdl.window = SDL_CreateWindow("Zampo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
