@@ -1,8 +1,23 @@
 #!/usr/bin/env bash
-# Sets up what the tests need, builds, and runs every test: the unit and headless tests, then the real
-# program under Xvfb (end-to-end).
+# Sets up what the tests need, builds, and runs every test:
+#   1. build/       the unit tests, the headless games and the real program under Xvfb (end-to-end);
+#   2. build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: the real program fed
+#                   spoiled asset files, and a soak of a million ticks;
+#   3. build-fuzz/  the picture fuzzer (clang, libFuzzer), briefly.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
 bash "$here/scripts/setup.sh" test
+
+echo "== build and test"
 ZAMPO_BUILD="$here/build" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON
-ctest --test-dir "$here/build" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$here/build" --output-on-failure -j"$jobs" -LE 'sanitize|fuzz'
+
+echo "== sanitizers"
+ZAMPO_BUILD="$here/build-asan" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON -DZAMPO_SANITIZE=ON
+ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L sanitize
+
+if [[ -f "$here/scripts/fuzz.sh" ]]; then
+  echo "== fuzzer"
+  bash "$here/scripts/fuzz.sh" --brief
+fi

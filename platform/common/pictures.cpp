@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "platform/common/toolkit.h"
 
 namespace platform {
@@ -68,6 +70,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 using namespace platform;
 
 PictureId PictureLoad(const std::string& path, std::string* error) {
+  struct stat st {};
+  const bool known = ::stat(path.c_str(), &st) == 0;
+  const int64_t modified = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  if (known) {
+    for (const Toolkit::PictureSource& s : gToolkit.pictureSources)
+      if (s.path == path && s.size == st.st_size && s.modified == modified) return s.picture;
+  }
+
   std::string reason;
   if (!CheckHeader(path, &reason)) {
     if (error) *error = reason;
@@ -87,5 +97,7 @@ PictureId PictureLoad(const std::string& path, std::string* error) {
     for (int x = 0; x < pixels->w; ++x) image.pixels[size_t(y) * image.width + x] = row[x] & 0x00FFFFFF;
   }
   gToolkit.pictures.push_back(std::move(image));
-  return int(gToolkit.pictures.size());
+  const PictureId picture = int(gToolkit.pictures.size());
+  if (known) gToolkit.pictureSources.push_back({path, int64_t(st.st_size), modified, picture});
+  return picture;
 }

@@ -351,7 +351,7 @@ int PictureHeight(PictureId p) {
 }
 
 // The unseeded sequence of the classic BASIC runtime: a 24-bit linear congruential generator started at
-// 0x50000 (Toolkit::rndSeed), so every run draws the same numbers, as the original program did.
+// 0x50000 (Toolkit::rndSeed), never seeded from the clock, so every run draws the same numbers.
 double Rnd() {
   gToolkit.rndSeed = (gToolkit.rndSeed * 0x43FD43FDu + 0xC39EC3u) & 0xFFFFFFu;
   return gToolkit.rndSeed / 16777216.0;

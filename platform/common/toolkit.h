@@ -80,6 +80,14 @@ struct Toolkit {
   std::vector<LabelRec> labels;       // creation order
   TimerScheduler timers;
   std::vector<Image> pictures;        // picture p is pictures[p - 1]
+  // The file each picture came from, as it was then: the game loads the level picture at every board and
+  // change of turn, and an unchanged file is not read (nor kept) twice.
+  struct PictureSource {
+    std::string path;
+    int64_t size = 0, modified = 0;
+    PictureId picture = 0;
+  };
+  std::vector<PictureSource> pictureSources;
   DirtyRects invalid;                 // window areas to repaint once the handlers of this turn have run
   KeyState keys;
   uint32_t rndSeed = 0x50000;         // the random source's state; this start value on every run

@@ -4,6 +4,7 @@
 // play field and refreshes it, as the game tick does. At the end it prints the tick period, the lateness
 // against the ideal schedule, the CPU used by the program (and by the X server, given its pid), and the
 // composition cost per tick. --attract keeps the play field hidden, to look at the window's own labels.
+// Keys: Esc ends it; S and A play a sound (see KeyDown).
 #include <sys/resource.h>
 #include <unistd.h>
 

@@ -196,7 +196,6 @@ void SetIcon(const uint32_t* icon32) {
   SDL_FreeSurface(icon);
 }
 
-
 // Refuses to go on without a display. Unless a driver was asked for through SDL_VIDEODRIVER, SDL may
 // try only the desktops that the environment names: otherwise it probes the others, whose libraries
 // print their own complaints, and at last falls back to its offscreen driver, which shows nothing.

@@ -152,3 +152,21 @@ TEST(SurfacePicture, ReplacesTheImageAndCanTakeThePictureSize) {
 }
 
 }  // namespace
+
+TEST(PictureLoad, ReadsAFileAgainOnlyWhenItChanged) {
+  HeadlessReset();
+  const std::string path = FreshFolder("again") + "/p.bmp";
+  WriteFile(path, Bmp24(3, 2, kPixels));
+  const PictureId first = PictureLoad(path, nullptr);
+  ASSERT_NE(first, 0);
+  EXPECT_EQ(PictureLoad(path, nullptr), first) << "an unchanged file is the same picture";
+
+  std::vector<uint32_t> other = kPixels;
+  other[0] = 0x00ABCDEF;
+  WriteFile(path, BmpBytes(3, 2, 8, 0, other, {3, 4, 5, 0, 0, 1, 2, 0}));
+  const PictureId second = PictureLoad(path, nullptr);
+  ASSERT_NE(second, 0);
+  EXPECT_NE(second, first) << "a rewritten file is read again";
+  EXPECT_EQ(PixelsOf(second)[0], 0x00ABCDEFu);
+  EXPECT_EQ(PixelsOf(first)[0], 0x00FF0000u) << "the picture read before stays as it was";
+}

@@ -61,6 +61,10 @@ struct ClipCase {
   int x, y, w, h, sx, sy;
 };
 
+void PrintTo(const ClipCase& c, std::ostream* os) {
+  *os << c.name << " (" << c.x << ", " << c.y << ", " << c.w << " x " << c.h << " from " << c.sx << ", " << c.sy << ")";
+}
+
 class BitBltClip : public testing::TestWithParam<ClipCase> {};
 
 TEST_P(BitBltClip, ChangesExactlyThePixelsInsideBothSurfaces) {

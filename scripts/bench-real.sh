@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# The figures of the real program: builds Release into its own folder, runs the timed game on the SDL
+# backend under a private Xvfb (the attract screen, then play driven with the keys), then the bare SDL
+# floor in the same X server, and prints the figures beside the floor's with their targets. A benchmark,
+# not a test: it fails only when something could not be measured, never on a missed target.
+#
+#   bash scripts/bench-real.sh [--markdown]
+#
+# ZAMPO_BENCH_BUILD     build folder (default: build-bench/ in the repository)
+# BENCH_ATTRACT_SECONDS the attract screen, no key pressed (default 30)
+# BENCH_PLAY_SECONDS    play, keys held in turn; games are restarted as they end (default 80: the ready
+#                       sequences and the caught player's sound stop the tick, and 3000 ticks are wanted)
+# BENCH_FLOOR_SECONDS   each floor program (default 30)
+# BENCH_AUDIO           SDL's audio driver: "dummy" (default, as the end-to-end tests: mixed but silent);
+#                       a name SDL does not know, such as "none", leaves the game without an audio device
+# BENCH_KEEP            keep the logs (default: only when the run fails); they are in the folder printed
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${ZAMPO_BENCH_BUILD:-$here/build-bench}
+attract_s=${BENCH_ATTRACT_SECONDS:-30}
+play_s=${BENCH_PLAY_SECONDS:-80}
+floor_s=${BENCH_FLOOR_SECONDS:-30}
+audio=${BENCH_AUDIO:-dummy}
+markdown=""
+[[ "${1:-}" == "--markdown" ]] && markdown="--markdown"
+
+bash "$here/scripts/setup.sh" test
+
+# ---- Build -------------------------------------------------------------------------------------------------
+targets=(zampo_timed bench_real_floor bench_real_launch bench_real_report)
+if grep -q 'add_subdirectory(real)' "$here/bench/CMakeLists.txt"; then
+  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+else
+  # Until bench/CMakeLists.txt adds the folder: a project of our own around the game's that adds it.
+  wrapper=$build/wrapper
+  mkdir -p "$wrapper"
+  cat >"$wrapper/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(zampo_bench_real LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY \${CMAKE_BINARY_DIR}/bin)
+set(ZAMPO_TESTS OFF CACHE BOOL "" FORCE)
+include_directories($here)
+add_subdirectory($here zampo)
+add_compile_options(-Wall -Wextra)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+add_subdirectory($here/bench/real bench-real)
+EOF
+  cmake -S "$wrapper" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" zampo_assets >/dev/null
+bin=$build/bin
+tool=$bin/bench_real_launch
+
+# ---- A private X server ------------------------------------------------------------------------------------
+work=$(mktemp -d /tmp/zampo-bench-real.XXXXXX)
+XVFB_PID=""
+RUN_PID=""
+WATCH_PID=""
+ok=0
+cleanup() {
+  [[ -n "$WATCH_PID" ]] && kill "$WATCH_PID" 2>/dev/null || true
+  [[ -n "$RUN_PID" ]] && kill "$RUN_PID" 2>/dev/null || true
+  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  if [[ $ok == 1 && -z "${BENCH_KEEP:-}" ]]; then rm -rf "$work"; else echo "logs in $work" >&2; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "bench-real: $*" >&2
+  exit 1
+}
+
+for n in $(seq $((100 + RANDOM % 400)) 600); do
+  [[ -e /tmp/.X$n-lock ]] && continue
+  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break 2
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  XVFB_PID=""
+done
+[[ -n "$XVFB_PID" ]] || fail "no Xvfb display could be started"
+
+marks=$work/marks
+: >"$marks"
+mark() { "$tool" sample "$1" "$PID" "$XVFB_PID" >>"$marks" || fail "cannot read the CPU times of $PID"; }
+
+# launch NAME PROGRAM [ARGS...]: starts it through the launcher, waits for its window, sets PID.
+launch() {
+  local name=$1
+  shift
+  "$tool" run "$work/$name.info" "$@" >"$work/$name.out" 2>&1 &
+  RUN_PID=$!
+  for _ in $(seq 200); do
+    grep -q '^mapped_ns' "$work/$name.info" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -q '^mapped_ns [0-9]' "$work/$name.info" || fail "$name: the window never showed: $(cat "$work/$name.out")"
+  PID=$(awk '$1 == "pid" { print $2 }' "$work/$name.info")
+}
+
+# finish: waits for the launched program to end, and for its launcher's last line.
+finish() {
+  local code=0
+  wait "$RUN_PID" || code=$?
+  RUN_PID=""
+  return $code
+}
+
+# ---- The game: attract screen, then play -----------------------------------------------------------
+echo "bench-real: the game, ${attract_s} s of attract screen and ${play_s} s of play ($work)" >&2
+SDL_AUDIODRIVER=$audio ZAMPO_TIMING_LOG=$work/game.log launch game "$bin/zampo_timed"
+"$tool" watch "$work/watch" "$PID" "$XVFB_PID" 250 &
+WATCH_PID=$!
+WID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1) || fail "no window of the game"
+xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
+xdotool windowfocus --sync "$WID" 2>/dev/null || true
+sleep 2
+
+mark attract_begin
+sleep "$attract_s"
+mark attract_end
+
+# Play: nine coins and a one-player game, then the arrow keys held in turn by one xdotool (a client of its
+# own, as a keyboard is not); 1 after each round starts a new game if the last one has ended.
+script=$work/play.xdo
+{
+  for _ in 1 2 3 4 5 6 7 8 9; do echo "key i"; echo "sleep 0.1"; done
+  echo "key 1"
+  rounds=$(((play_s + 5) / 6))
+  for ((r = 0; r < rounds; ++r)); do
+    for k in Left Up Right Down; do
+      echo "keydown $k"
+      echo "sleep 1.5"
+      echo "keyup $k"
+    done
+    echo "key 1"
+  done
+} >"$script"
+mark play_begin
+timeout $((play_s + 60)) xdotool "$script" &
+drive=$!
+sleep "$play_s"
+mark play_end
+kill "$drive" 2>/dev/null || true
+wait "$drive" 2>/dev/null || true
+for k in Left Up Right Down; do xdotool keyup "$k"; done
+
+xdotool key Escape
+finish || fail "the game ended with exit code $? after Esc: $(cat "$work/game.out")"
+wait "$WATCH_PID" || true
+WATCH_PID=""
+cat "$work/watch" >>"$marks"
+
+# ---- The floor, in the same X server -------------------------------------------------------------------
+echo "bench-real: the floor, ${floor_s} s with sixteen blocks a tick and ${floor_s} s idle" >&2
+for kind in floor idle; do
+  args=("$((floor_s + 3))" "$work/$kind.log")
+  [[ $kind == idle ]] && args+=(--idle)
+  launch "$kind" "$bin/bench_real_floor" "${args[@]}"
+  sleep 1.5
+  mark "${kind}_begin"
+  sleep "$floor_s"
+  mark "${kind}_end"
+  finish || fail "the $kind program failed: $(cat "$work/$kind.out")"
+done
+
+"$bin/bench_real_report" "$marks" "$work/game.log" "$work/game.info" "$work/floor.log" "$work/floor.info" \
+  "$work/idle.log" "$work/idle.info" $markdown
+ok=1
