@@ -5,7 +5,7 @@ PictureId LoadGamePicture(const char* name) {
   std::string reason;
   const PictureId picture = PictureLoad(path, &reason);
   // Without its pictures the game cannot draw a board: end in order, naming the file.
-  if (picture == 0) PlatformFatal("zampo: impossible de charger l'image " + path + " : " + reason);
+  if (picture == 0) PlatformFatal(std::string("image illisible ") + (name + 1) + " : " + reason);
   return picture;
 }
 
