@@ -83,14 +83,25 @@ Rop RopFromCode(uint32_t code) {
 
 namespace {
 
-void TransferRows(uint32_t* dst, int dstPitch, const uint32_t* src, int srcPitch, int w, int h, Rop rop) {
-  for (int row = 0; row < h; ++row, dst += dstPitch, src += srcPitch) {
-    switch (rop) {
-      case Rop::Copy: std::memcpy(dst, src, size_t(w) * sizeof(uint32_t)); break;
-      case Rop::And: for (int i = 0; i < w; ++i) dst[i] &= src[i]; break;
-      case Rop::Paint: for (int i = 0; i < w; ++i) dst[i] |= src[i]; break;
-      case Rop::None: return;
-    }
+// One loop per operation, on pointers that never overlap (TransferBlock copies overlapping blocks aside
+// first), so the compiler can do each row many pixels at a time: this is the tick's hottest loop.
+void TransferRows(uint32_t* __restrict dst, int dstPitch, const uint32_t* __restrict src, int srcPitch, int w,
+                  int h, Rop rop) {
+  switch (rop) {
+    case Rop::Copy:
+      for (int row = 0; row < h; ++row, dst += dstPitch, src += srcPitch)
+        std::memcpy(dst, src, size_t(w) * sizeof(uint32_t));
+      break;
+    case Rop::And:
+      for (int row = 0; row < h; ++row, dst += dstPitch, src += srcPitch)
+        for (int i = 0; i < w; ++i) dst[i] &= src[i];
+      break;
+    case Rop::Paint:
+      for (int row = 0; row < h; ++row, dst += dstPitch, src += srcPitch)
+        for (int i = 0; i < w; ++i) dst[i] |= src[i];
+      break;
+    case Rop::None:
+      break;
   }
 }
 
