@@ -28,28 +28,7 @@ bash "$here/scripts/setup.sh" test
 
 # ---- Build -------------------------------------------------------------------------------------------------
 targets=(zampo_timed bench_real_floor bench_real_launch bench_real_report)
-if grep -q 'add_subdirectory(real)' "$here/bench/CMakeLists.txt"; then
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-else
-  # Until bench/CMakeLists.txt adds the folder: a project of our own around the game's that adds it.
-  wrapper=$build/wrapper
-  mkdir -p "$wrapper"
-  cat >"$wrapper/CMakeLists.txt" <<EOF
-cmake_minimum_required(VERSION 3.25)
-project(zampo_bench_real LANGUAGES CXX)
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY \${CMAKE_BINARY_DIR}/bin)
-set(ZAMPO_TESTS OFF CACHE BOOL "" FORCE)
-include_directories($here)
-add_subdirectory($here zampo)
-add_compile_options(-Wall -Wextra)
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-add_subdirectory($here/bench/real bench-real)
-EOF
-  cmake -S "$wrapper" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" zampo_assets >/dev/null
 bin=$build/bin
 tool=$bin/bench_real_launch

@@ -4,8 +4,8 @@
 // same kind of change. A bare SDL window of the game's size ticks at 100 Hz and on every tick shows
 // sixteen 32 x 32 rectangles through SDL's native X11 framebuffer (no GL, no renderer), or with --idle
 // shows nothing at all. It waits as the game's backend does: SDL's event wait for the whole milliseconds,
-// clock_nanosleep for the rest. It records its ticks and presents in the same log as zampo_timed, and
-// ends after SECONDS or on Esc.
+// clock_nanosleep for the rest. It records its ticks and presents in a log of the same form as
+// zampo_timed's, and ends after SECONDS or on Esc.
 #include <SDL.h>
 #include <time.h>
 
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   gLog.launchNs = benchreal::LaunchNsFromEnvironment();
-  gLog.Add({EventKind::Mark, int32_t(MarkKind::ProcessStart), NowNs(), 0, 0, 0});
+  gLog.Add({EventKind::Mark, int32_t(MarkKind::ProcessStart), NowNs(), 0, 0, 0, 0});
   const int64_t runNs = int64_t(std::atof(argv[1]) * 1e9);
   const char* logPath = argv[2];
   const bool idle = argc > 3 && std::strcmp(argv[3], "--idle") == 0;
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_ShowWindow(window);
-  gLog.Add({EventKind::Mark, int32_t(MarkKind::WindowShown), NowNs(), 0, 0, 0});
+  gLog.Add({EventKind::Mark, int32_t(MarkKind::WindowShown), NowNs(), 0, 0, 0, 0});
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
   }
   SDL_FillRect(surface, nullptr, 0);
   SDL_UpdateWindowSurface(window);
-  gLog.Add({EventKind::Mark, int32_t(MarkKind::FirstPresent), NowNs(), 0, 0, 0});
+  gLog.Add({EventKind::Mark, int32_t(MarkKind::FirstPresent), NowNs(), 0, 0, 0, 0});
 
   SDL_Rect rects[kBlocks];
   const int64_t startNs = NowNs();
-  gLog.Add({EventKind::Enable, 10, startNs, 0, 0, 0});
+  gLog.Add({EventKind::Enable, 10, startNs, 0, 0, 0, 0});
   bool going = true;
   for (int64_t tick = 1; going; ++tick) {
     const int64_t due = startNs + tick * kPeriodNs;
@@ -110,15 +110,16 @@ int main(int argc, char** argv) {
     while (going && SDL_PollEvent(&e)) going = HandleEvent(e);
     if (!going) break;
 
-    const int64_t fired = NowNs();
+    const int64_t fired = NowNs(), firedCpu = benchreal::ThreadCpuNs();
     if (!idle) {
       PaintBlocks(surface, tick, rects);
-      const int64_t presentStart = NowNs();
+      const int64_t presentStart = NowNs(), presentCpu = benchreal::ThreadCpuNs();
       SDL_UpdateWindowSurfaceRects(window, rects, kBlocks);
       const int64_t presentEnd = NowNs();
-      gLog.Add({EventKind::Present, kBlocks, presentStart, presentEnd - presentStart, kBlocks * kBlock * kBlock, 0});
+      gLog.Add({EventKind::Present, kBlocks, presentStart, presentEnd - presentStart, kBlocks * kBlock * kBlock, 0,
+                benchreal::ThreadCpuNs() - presentCpu});
     }
-    gLog.Add({EventKind::Tick, 10, fired, NowNs() - fired, 0, 0});
+    gLog.Add({EventKind::Tick, 10, fired, NowNs() - fired, 0, 0, benchreal::ThreadCpuNs() - firedCpu});
     if (fired - startNs >= runNs) going = false;
   }
 

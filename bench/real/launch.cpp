@@ -8,13 +8,15 @@
 //   and returns the program's exit code.
 //
 // bench_real_launch sample NAME PID XPID
-//   Prints one line "NAME now_ns cpu_us xcpu_us": the monotonic clock and the CPU time (user + system,
-//   all threads) of two processes, read from /proc/<pid>/stat as close together as a program can.
+//   Prints one line "NAME now_ns cpu_us xcpu_us wakeups xwakeups": the monotonic clock, the CPU time
+//   (user + system, all threads, from /proc/<pid>/stat) and the times the threads were woken from sleep of
+//   two processes, read as close together as a program can.
 //
 // bench_real_launch watch OUT PID XPID PERIOD_MS
 //   Writes the same line, named "s", every PERIOD_MS into OUT until PID has ended: the report keeps the
 //   intervals that lie wholly inside stretches where the game tick runs.
 #include <X11/Xlib.h>
+#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -53,13 +55,40 @@ long long ProcessCpuUs(const char* pid) {
   return (utime + stime) * 1000000 / sysconf(_SC_CLK_TCK);
 }
 
+// How often the threads of a process have gone to sleep and been woken again (voluntary context switches,
+// summed over its threads): what a loop that waits costs beyond its work.
+long long ProcessWakeups(const char* pid) {
+  const std::string tasks = std::string("/proc/") + pid + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return -1;
+  long long sum = 0;
+  while (const dirent* d = readdir(dir)) {
+    if (d->d_name[0] == '.') continue;
+    FILE* f = std::fopen((tasks + "/" + d->d_name + "/status").c_str(), "r");
+    if (f == nullptr) continue;
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr)
+      if (std::strncmp(line, "voluntary_ctxt_switches:", 24) == 0) sum += std::atoll(line + 24);
+    std::fclose(f);
+  }
+  closedir(dir);
+  return sum;
+}
+
+// "NAME now_ns cpu_us xcpu_us wakeups xwakeups" into out; false once either process is gone.
+bool SampleLine(FILE* out, const char* name, const char* pid, const char* xpid) {
+  const long long now = benchreal::NowNs();
+  const long long cpu = ProcessCpuUs(pid), xcpu = ProcessCpuUs(xpid);
+  const long long wakes = ProcessWakeups(pid), xwakes = ProcessWakeups(xpid);
+  if (cpu < 0 || xcpu < 0 || wakes < 0 || xwakes < 0) return false;
+  std::fprintf(out, "%s %lld %lld %lld %lld %lld\n", name, now, cpu, xcpu, wakes, xwakes);
+  std::fflush(out);
+  return true;
+}
+
 int Sample(int argc, char** argv) {
   if (argc != 5) return 2;
-  const long long now = benchreal::NowNs();
-  const long long cpu = ProcessCpuUs(argv[3]);
-  const long long xcpu = ProcessCpuUs(argv[4]);
-  std::printf("%s %lld %lld %lld\n", argv[2], now, cpu, xcpu);
-  return cpu >= 0 && xcpu >= 0 ? 0 : 1;
+  return SampleLine(stdout, argv[2], argv[3], argv[4]) ? 0 : 1;
 }
 
 int Watch(int argc, char** argv) {
@@ -71,12 +100,7 @@ int Watch(int argc, char** argv) {
   }
   const long long periodNs = std::atoll(argv[5]) * 1000000LL;
   for (long long due = benchreal::NowNs();; due += periodNs) {
-    const long long now = benchreal::NowNs();
-    const long long cpu = ProcessCpuUs(argv[3]);
-    const long long xcpu = ProcessCpuUs(argv[4]);
-    if (cpu < 0 || xcpu < 0) break;
-    std::fprintf(out, "s %lld %lld %lld\n", now, cpu, xcpu);
-    std::fflush(out);
+    if (!SampleLine(out, "s", argv[3], argv[4])) break;
     timespec until{time_t((due + periodNs) / 1000000000), long((due + periodNs) % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }

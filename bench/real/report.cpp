@@ -2,15 +2,16 @@
 //
 // Reads what one run of the bench script gathered and prints the figures of the real program beside the
 // floor's, with the targets they are held to:
-//   MARKS      lines "NAME now_ns cpu_us xcpu_us" taken by `bench_real_launch sample` at the start and end
-//              of each phase: attract_begin/end and play_begin/end of the game, floor_begin/end and
-//              idle_begin/end of the floor program; and the game's CPU times sampled every fraction of a
-//              second by `bench_real_launch watch`, named "s"
+//   MARKS      lines "NAME now_ns cpu_us xcpu_us wakeups xwakeups" that `bench_real_launch sample` took
+//              at the start and end of each phase: attract_begin/end and play_begin/end of the game,
+//              floor_begin/end and idle_begin/end of the floor program; and the game's, named "s", that
+//              `bench_real_launch watch` took four times a second
 //   *_LOG      the records that zampo_timed and bench_real_floor wrote when they ended
 //   *_INFO     what bench_real_launch noted about each: launch and map times, exit, peak memory
 //
 // The game's play is set against the floor that shows sixteen blocks a tick, its attract screen against
-// the idle floor. A figure that could not be measured prints as "-", never as a pass.
+// the idle floor. A figure that could not be measured prints as "-", never as a pass; a missing log makes
+// the exit code 1, a missed target does not.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,11 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/real/timing_log.h"
+
+using benchreal::MarkKind;
+
 namespace {
 
 struct Ev {
   std::string kind;
-  long long a = 0, t = 0, d = 0, n = 0, c = 0;
+  long long a = 0, t = 0, d = 0, n = 0, c = 0, u = 0;
 };
 
 struct Run {
@@ -37,7 +42,7 @@ struct Run {
 };
 
 struct Mark {
-  long long ns = -1, cpuUs = -1, xcpuUs = -1;
+  long long ns = -1, cpuUs = -1, xcpuUs = -1, wakeups = -1, xwakeups = -1;
 };
 
 Run ReadRun(const char* logPath, const char* infoPath) {
@@ -60,7 +65,7 @@ Run ReadRun(const char* logPath, const char* infoPath) {
       run.ok = true;
       continue;
     }
-    in >> e.a >> e.t >> e.d >> e.n >> e.c;
+    in >> e.a >> e.t >> e.d >> e.n >> e.c >> e.u;
     if (in) run.events.push_back(e);
   }
   std::ifstream info(infoPath);
@@ -85,7 +90,7 @@ Marks ReadMarks(const char* path) {
   std::ifstream f(path);
   std::string name;
   Mark m;
-  while (f >> name >> m.ns >> m.cpuUs >> m.xcpuUs) {
+  while (f >> name >> m.ns >> m.cpuUs >> m.xcpuUs >> m.wakeups >> m.xwakeups) {
     if (name == "s")
       marks.samples.push_back(m);
     else
@@ -118,12 +123,17 @@ struct Phase {
                                  // end holds the game by design (the caught player's)
   long long held = 0;            // periods left out because the firing before them overran
   std::vector<double> periodMs;  // between consecutive firings within one run of the timer
+  std::vector<double> lateMs;    // how long after its due time each firing started
+  long long inputs = 0;          // events from the X server handed to the program
   std::vector<double> handlerMs; // how long each handler ran, those that overran left out
-  std::vector<double> presentMs, composeMs, pushMs, pixels;
+  std::vector<double> presentMs, composeMs, pushMs, pixels, presentCpuMs;
+  double handlerCpuPct = NAN, presentCpuPct = NAN;  // the program's CPU inside every timer handler, in refreshes
   double seconds = NAN, cpuPct = NAN, xcpuPct = NAN;
+  double wakeupsPerSecond = NAN, xwakeupsPerSecond = NAN;  // of the program's threads, of the X server
   // The same over the sampled intervals that lie wholly inside stretches where the timer runs: play
   // without its ready sequences, the sound of a caught player and the moments between games.
-  double runningSeconds = NAN, runningCpuPct = NAN, runningXcpuPct = NAN;
+  double runningSeconds = NAN, runningCpuPct = NAN, runningXcpuPct = NAN, runningHandlerCpuPct = NAN;
+  double runningWakeupsPerSecond = NAN, runningXwakeupsPerSecond = NAN;
 };
 
 // The stretches where a timer fires: from its enabling to the start of its last firing before it is
@@ -150,7 +160,7 @@ std::vector<std::pair<long long, long long>> RunningStretches(const Run& run, in
 
 void MeasureRunning(Phase& p, const Run& run, const std::vector<Mark>& samples, const Mark& begin, const Mark& end,
                     int intervalMs) {
-  double seconds = 0, cpu = 0, xcpu = 0;
+  double seconds = 0, cpu = 0, xcpu = 0, handlerCpu = 0, wakes = 0, xwakes = 0;
   for (const auto& [from, to] : RunningStretches(run, intervalMs)) {
     const long long lo = std::max(from, begin.ns), hi = std::min(to, end.ns);
     const Mark* first = nullptr;
@@ -164,52 +174,83 @@ void MeasureRunning(Phase& p, const Run& run, const std::vector<Mark>& samples, 
     seconds += double(last->ns - first->ns) / 1e9;
     cpu += double(last->cpuUs - first->cpuUs) / 1e6;
     xcpu += double(last->xcpuUs - first->xcpuUs) / 1e6;
+    wakes += double(last->wakeups - first->wakeups);
+    xwakes += double(last->xwakeups - first->xwakeups);
+    for (const Ev& e : run.events)
+      if (e.kind == "tick" && e.t >= first->ns && e.t < last->ns) handlerCpu += double(e.u) / 1e9;
   }
   if (seconds <= 0) return;
   p.runningSeconds = seconds;
   p.runningCpuPct = 100.0 * cpu / seconds;
   p.runningXcpuPct = 100.0 * xcpu / seconds;
+  p.runningHandlerCpuPct = 100.0 * handlerCpu / seconds;
+  p.runningWakeupsPerSecond = wakes / seconds;
+  p.runningXwakeupsPerSecond = xwakes / seconds;
 }
 
 Phase Measure(const Run& run, const Mark& begin, const Mark& end, int intervalMs) {
   Phase p;
   if (begin.ns < 0 || end.ns <= begin.ns) return p;
   long long last = -1, lastLength = 0;
+  long long scheduleFrom = -1, firings = 0;  // the ideal schedule of the run: due at scheduleFrom + k intervals
+  const long long intervalNs = intervalMs * 1000000LL;
+  double handlerCpuNs = 0, presentCpuNs = 0;
   for (const Ev& e : run.events) {
-    if (e.kind == "enable" && e.a == intervalMs) last = -1;  // a new run: no period across the pause
-    if (e.t < begin.ns || e.t > end.ns) continue;
-    if (e.kind == "tick" && e.a == intervalMs) {
-      ++p.ticks;
-      if (e.d >= intervalMs * 1000000LL)
-        ++p.overran;
-      else
-        p.handlerMs.push_back(double(e.d) / 1e6);
-      if (last >= 0) {
-        if (lastLength >= intervalMs * 1000000LL)
-          ++p.held;
+    const bool inPhase = e.t >= begin.ns && e.t <= end.ns;
+    if (e.kind == "enable" && e.a == intervalMs) {  // a new run: no period across the pause
+      last = -1;
+      scheduleFrom = e.t;
+      firings = 0;
+    } else if (e.kind == "tick" && e.a == intervalMs) {
+      // After a firing that overran, the scheduler makes the next one due at once and counts on from it.
+      const bool afterOverrun = last >= 0 && lastLength >= intervalNs;
+      if (afterOverrun) {
+        scheduleFrom = e.t - intervalNs;
+        firings = 0;
+      }
+      ++firings;
+      if (inPhase) {
+        ++p.ticks;
+        if (scheduleFrom >= 0) p.lateMs.push_back(double(e.t - (scheduleFrom + firings * intervalNs)) / 1e6);
+        if (e.d >= intervalNs)
+          ++p.overran;
         else
+          p.handlerMs.push_back(double(e.d) / 1e6);
+        if (afterOverrun)
+          ++p.held;
+        else if (last >= 0)
           p.periodMs.push_back(double(e.t - last) / 1e6);
       }
       last = e.t;
       lastLength = e.d;
+    }
+    if (!inPhase) continue;
+    if (e.kind == "input") ++p.inputs;
+    if (e.kind == "tick") {
+      handlerCpuNs += double(e.u);
     } else if (e.kind == "present") {
       p.presentMs.push_back(double(e.d) / 1e6);
       p.composeMs.push_back(double(e.c) / 1e6);
       p.pushMs.push_back(double(e.d - e.c) / 1e6);
       p.pixels.push_back(double(e.n));
+      p.presentCpuMs.push_back(double(e.u) / 1e6);
+      presentCpuNs += double(e.u);
     }
   }
   p.seconds = double(end.ns - begin.ns) / 1e9;
+  p.handlerCpuPct = 100.0 * handlerCpuNs / 1e9 / p.seconds;
+  p.presentCpuPct = 100.0 * presentCpuNs / 1e9 / p.seconds;
   if (begin.cpuUs >= 0 && end.cpuUs >= 0) p.cpuPct = 100.0 * double(end.cpuUs - begin.cpuUs) / 1e6 / p.seconds;
   if (begin.xcpuUs >= 0 && end.xcpuUs >= 0) p.xcpuPct = 100.0 * double(end.xcpuUs - begin.xcpuUs) / 1e6 / p.seconds;
+  if (begin.wakeups >= 0 && end.wakeups >= 0) p.wakeupsPerSecond = double(end.wakeups - begin.wakeups) / p.seconds;
+  if (begin.xwakeups >= 0 && end.xwakeups >= 0) p.xwakeupsPerSecond = double(end.xwakeups - begin.xwakeups) / p.seconds;
   return p;
 }
 
-double MarkAfterLaunch(const Run& run, int markKind) {
-  const long long launch = run.launchNs >= 0 ? run.launchNs : -1;
-  if (launch < 0) return NAN;
+double MarkAfterLaunch(const Run& run, MarkKind kind) {
+  if (run.launchNs < 0) return NAN;
   for (const Ev& e : run.events)
-    if (e.kind == "mark" && e.a == markKind) return double(e.t - launch) / 1e6;
+    if (e.kind == "mark" && e.a == int(kind)) return double(e.t - run.launchNs) / 1e6;
   return NAN;
 }
 
@@ -275,7 +316,11 @@ void PacingRows(const char* what, const Phase& g, Phase f, double intervalMs, bo
   Row(std::string(what) + ": period p99 (ms)", p99Target, p99, Percentile(f.periodMs, 0.99), 3,
       Verdict(p99, std::fabs(p99 - intervalMs) <= 1.0), false);
   Row(std::string(what) + ": period max (ms)", "", Max(g.periodMs), Max(f.periodMs), 3, 0, false);
-  Row(std::string(what) + ": firings held by a sound played out", "(by design)", double(g.overran), NAN, 0, 0, false);
+  Row(std::string(what) + ": late on its schedule, p50 (ms)", "", Percentile(g.lateMs, 0.5),
+      Percentile(f.lateMs, 0.5), 3, 0, false);
+  Row(std::string(what) + ": late, p99 (ms)", "", Percentile(g.lateMs, 0.99), Percentile(f.lateMs, 0.99), 3, 0, false);
+  Row(std::string(what) + ": late, max (ms)", "", Max(g.lateMs), Max(f.lateMs), 3, 0, false);
+  Row(std::string(what) + ": held by a sound played out", "(by design)", double(g.overran), NAN, 0, 0, false);
   Row(std::string(what) + ": periods left out after those", "", double(g.held), NAN, 0, 0, false);
 }
 
@@ -283,14 +328,22 @@ void CostRows(const Phase& g, const Phase& f, double cpuTarget, bool running) {
   const double together = g.cpuPct + g.xcpuPct, floorTogether = f.cpuPct + f.xcpuPct;
   const std::string target = "< " + Num(cpuTarget, 1) + " %";
   Row("CPU, program (% of one core)", "", g.cpuPct, f.cpuPct, 2, 0);
+  Row("  in timer handlers", "", g.handlerCpuPct, f.handlerCpuPct, 2, 0);
+  Row("  of which in refreshes", "", g.presentCpuPct, f.presentCpuPct, 2, 0);
+  Row("  outside handlers: waiting, events, sound", "", g.cpuPct - g.handlerCpuPct, f.cpuPct - f.handlerCpuPct, 2, 0);
   Row("CPU, X server (% of one core)", "", g.xcpuPct, f.xcpuPct, 2, 0);
   Row("CPU, together (% of one core)", target, together, floorTogether, 2, Verdict(together, together < cpuTarget));
   if (running) {
     const double busy = g.runningCpuPct + g.runningXcpuPct;
-    Row("  while the tick runs: program", "", g.runningCpuPct, f.cpuPct, 2, 0);
-    Row("  while the tick runs: X server", "", g.runningXcpuPct, f.xcpuPct, 2, 0);
-    Row("  while the tick runs: together", target, busy, floorTogether, 2, Verdict(busy, busy < cpuTarget));
-    Row("  while the tick runs: seconds sampled", "", g.runningSeconds, NAN, 1, 0, false);
+    Row("while the tick runs: CPU, program", "", g.runningCpuPct, f.cpuPct, 2, 0);
+    Row("  in timer handlers", "", g.runningHandlerCpuPct, f.handlerCpuPct, 2, 0);
+    Row("  outside handlers: waiting, events, sound", "", g.runningCpuPct - g.runningHandlerCpuPct,
+        f.cpuPct - f.handlerCpuPct, 2, 0);
+    Row("while the tick runs: CPU, X server", "", g.runningXcpuPct, f.xcpuPct, 2, 0);
+    Row("while the tick runs: CPU, together", target, busy, floorTogether, 2, Verdict(busy, busy < cpuTarget));
+    Row("while the tick runs: wake-ups/s, program", "", g.runningWakeupsPerSecond, f.wakeupsPerSecond, 0, 0, false);
+    Row("while the tick runs: wake-ups/s, X server", "", g.runningXwakeupsPerSecond, f.xwakeupsPerSecond, 0, 0, false);
+    Row("while the tick runs: seconds sampled", "", g.runningSeconds, NAN, 1, 0, false);
   }
   const double p99 = Percentile(g.presentMs, 0.99);
   Row("refresh, window image to screen, mean (ms)", "", Mean(g.presentMs), Mean(f.presentMs), 3, 0);
@@ -298,6 +351,10 @@ void CostRows(const Phase& g, const Phase& f, double cpuTarget, bool running) {
   Row("refresh max (ms)", "", Max(g.presentMs), Max(f.presentMs), 3, 0);
   Row("  of which composing, mean (ms)", "", Mean(g.composeMs), NAN, 3, 0, false);
   Row("  of which sending to the X server, mean (ms)", "", Mean(g.pushMs), Mean(f.pushMs), 3, 0);
+  Row("refresh, CPU of the program, mean (ms)", "", Mean(g.presentCpuMs), Mean(f.presentCpuMs), 3, 0);
+  Row("wake-ups per second, program", "", g.wakeupsPerSecond, f.wakeupsPerSecond, 0, 0, false);
+  Row("wake-ups per second, X server", "", g.xwakeupsPerSecond, f.xwakeupsPerSecond, 0, 0, false);
+  Row("events from the X server per second", "", double(g.inputs) / g.seconds, NAN, 1, 0, false);
   Row("refreshes per second", "", double(g.presentMs.size()) / g.seconds, double(f.presentMs.size()) / f.seconds, 1, 0);
   Row("pixels per refresh, mean", "", Mean(g.pixels), Mean(f.pixels), 0, 0);
   Row("timer handler, mean (ms)", "", Mean(g.handlerMs), Mean(f.handlerMs), 3, 0, false);
@@ -321,8 +378,12 @@ int main(int argc, char** argv) {
     const auto found = marks.find(name);
     return found != marks.end() ? found->second : Mark{};
   };
+  bool complete = true;
   for (const auto* r : {&game, &floor, &idle})
-    if (!r->ok || r->dropped > 0) std::fprintf(stderr, "bench_real_report: a log is missing or dropped events\n");
+    if (!r->ok || r->dropped > 0) {
+      std::fprintf(stderr, "bench_real_report: a log is missing or has dropped events\n");
+      complete = false;
+    }
 
   Phase play = Measure(game, mark("play_begin"), mark("play_end"), 10);
   MeasureRunning(play, game, allMarks.samples, mark("play_begin"), mark("play_end"), 10);
@@ -340,23 +401,26 @@ int main(int argc, char** argv) {
   CostRows(play, floorPlay, 3.0, true);
 
   Heading("attract screen (floor: idle, 100 Hz, nothing shown; the game tick is stopped here)");
-  PacingRows("credit-line timer (100 ms)", attract, floorIdle, 100.0, false, false);
+  PacingRows("credit-line timer", attract, floorIdle, 100.0, false, false);
   CostRows(attract, floorIdle, 1.5, false);
 
   Heading("whole run (floor: the sixteen-block program)");
   const double peak = PeakMb(game);
   Row("peak memory, VmHWM (MB)", "< 60 MB", peak, PeakMb(floor), 1, Verdict(peak, peak < 60));
-  const double visible = MarkAfterLaunch(game, 2);
-  Row("start to first present after showing (ms)", "< 200 ms", visible, MarkAfterLaunch(floor, 2), 1,
-      Verdict(visible, visible < 200));
-  Row("start to window mapped, from outside (ms)", "< 200 ms", MappedAfterLaunch(game), MappedAfterLaunch(floor), 1,
-      Verdict(MappedAfterLaunch(game), MappedAfterLaunch(game) < 200));
-  Row("  start to the program's own code (ms)", "", MarkAfterLaunch(game, 0), MarkAfterLaunch(floor, 0), 1, 0);
-  Row("  start to window shown (ms)", "", MarkAfterLaunch(game, 1), MarkAfterLaunch(floor, 1), 1, 0);
+  const double visible = MarkAfterLaunch(game, MarkKind::FirstPresent), mapped = MappedAfterLaunch(game);
+  Row("start to first present after showing (ms)", "< 200 ms", visible, MarkAfterLaunch(floor, MarkKind::FirstPresent),
+      1, Verdict(visible, visible < 200));
+  Row("start to window mapped, from outside (ms)", "< 200 ms", mapped, MappedAfterLaunch(floor), 1,
+      Verdict(mapped, mapped < 200));
+  Row("  start to the program's own code (ms)", "", MarkAfterLaunch(game, MarkKind::ProcessStart),
+      MarkAfterLaunch(floor, MarkKind::ProcessStart), 1, 0);
+  Row("  start to window shown (ms)", "", MarkAfterLaunch(game, MarkKind::WindowShown),
+      MarkAfterLaunch(floor, MarkKind::WindowShown), 1, 0);
   const auto exitCode = game.info.find("exit");
   Row("exit code after Esc", "0", exitCode != game.info.end() ? double(exitCode->second) : NAN, NAN, 0,
       exitCode != game.info.end() ? Verdict(0, exitCode->second == 0) : -1, false);
 
   std::printf(gMarkdown ? "\n%d target(s) missed\n" : "\n  %d target(s) missed\n", gMissed);
-  return 0;
+  // A missed target is a figure, not a failure; what could not be measured is.
+  return complete ? 0 : 1;
 }

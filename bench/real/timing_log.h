@@ -24,12 +24,21 @@ inline int64_t NowNs() {
   return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+// CPU time of the calling thread: what a handler or a present cost the processor, as against the time
+// it took, which includes waiting for the X server. One system call of well under a microsecond.
+inline int64_t ThreadCpuNs() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 enum class EventKind : uint8_t {
   Enable,   // a timer went from disabled to enabled: a = its interval in ms; its firings count from here
-  Tick,     // a timer's handler ran: a = interval in ms, t = start, d = how long it ran
+  Tick,     // a timer's handler ran: a = interval in ms, t = start, d = how long it ran, u = its CPU time
   Present,  // a refresh went to the screen: t = start, d = whole cost, a = rectangles, n = pixels,
-            // c = of which composing the window image (0 where there is none, as in the floor)
+            // c = of which composing the window image (0 where there is none, as in the floor), u = CPU time
   Mark,     // a moment of the program's life: a = one of the MarkKind values
+  Input,    // SDL handed the program an event from the X server: a = SDL's event type, t = when
 };
 
 enum class MarkKind : int32_t { ProcessStart = 0, WindowShown = 1, FirstPresent = 2 };
@@ -37,7 +46,7 @@ enum class MarkKind : int32_t { ProcessStart = 0, WindowShown = 1, FirstPresent 
 struct Event {
   EventKind kind;
   int32_t a;
-  int64_t t, d, n, c;
+  int64_t t, d, n, c, u;
 };
 
 // About 200 events a second in play (a tick and one or two refreshes each 10 ms): room for over an hour.
@@ -57,15 +66,15 @@ struct Log {
       ++dropped;
   }
 
-  // Lines of "<kind> a t d n c"; a header line carries the launch time, the drops and the peak memory.
+  // Lines of "<kind> a t d n c u"; a header line carries the launch time, the drops and the peak memory.
   bool Write(const std::string& path, long peakRssKb) const {
     FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return false;
     std::fprintf(f, "log launch %lld dropped %zu vmhwm_kb %ld\n", (long long)launchNs, dropped, peakRssKb);
-    static const char* const kNames[] = {"enable", "tick", "present", "mark"};
+    static const char* const kNames[] = {"enable", "tick", "present", "mark", "input"};
     for (const Event& e : events)
-      std::fprintf(f, "%s %d %lld %lld %lld %lld\n", kNames[int(e.kind)], e.a, (long long)e.t, (long long)e.d,
-                   (long long)e.n, (long long)e.c);
+      std::fprintf(f, "%s %d %lld %lld %lld %lld %lld\n", kNames[int(e.kind)], e.a, (long long)e.t, (long long)e.d,
+                   (long long)e.n, (long long)e.c, (long long)e.u);
     return std::fclose(f) == 0;
   }
 };
