@@ -6,7 +6,8 @@
 #   3. build-fuzz/  the picture fuzzer (clang, libFuzzer), briefly.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+# The machine may show more processors than it gives us: a few jobs at a time is what it sustains.
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 bash "$here/scripts/setup.sh" test
 
 echo "== build and test"

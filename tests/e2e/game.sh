@@ -19,8 +19,12 @@ expect_at_least 30 "$one" 4 328 441 29 '#FFFFFF' 10% "the player choice after on
 # Two more coins, then 2: a two-player game with one coin left. Shoot during the first "PRET !" step.
 key i i
 key 2
-sleep 0.7
-ready=$(shot ready)
+ready_shows() {
+  ready=$(shot ready)
+  (($(count "$ready" 140 292 169 33 '#FFFF00' 10%) > 40))
+}
+wait_for 5 ready_shows || fail "no PRET ! during the ready sequence"
+ready_at=$SECONDS
 expect_at_least 40 "$ready" 140 292 169 33 '#FFFF00' 10% "PRET ! over the play field"
 expect_at_least 40 "$ready" 140 340 169 33 '#FFFF00' 10% "JOUEUR 1 below it"
 same_place "$ready" 0 28 "$bin/level1.bmp" 0 0 448 16 || fail "the top wall row is not the level picture's"
@@ -30,7 +34,8 @@ expect_at_least 100 "$ready" 16 44 416 16 "$dot" 0% "the dots of row 1 ($dot)"
 expect_none "$ready" 4 68 441 29 '#FFFF00' 0% "the title is covered by the play field"
 
 # Play: after the ready sequence, the arrow keys move the Zampo and it eats (the score rises).
-sleep 4.3
+left=$((5 - (SECONDS - ready_at)))
+if ((left > 0)); then sleep "$left"; fi
 before=$(shot playing)
 hold Left 1.2
 hold Up 0.6

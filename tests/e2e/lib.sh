@@ -133,3 +133,64 @@ wait_for() {
   done
   return 1
 }
+
+# ---- Helpers of the robustness tests (tests/robust) ---------------------------------------------------
+
+# start_game_with NAME=VALUE...: start_game with more variables in the program's environment; they win
+# over the silent audio driver.
+start_game_with() {
+  env SDL_AUDIODRIVER=dummy "$@" "$ZAMPO" >"$SHOTS/game.out" 2>&1 &
+  GAME_PID=$!
+  WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
+    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
+  xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+now_ms() { date +%s%3N; }
+
+# cpu_ticks PID: the user and system time the process has used so far, in clock ticks (1/100 s here).
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }  # the command name may hold blanks; the fields after it do not
+  set -- $stat
+  echo $((${12} + ${13}))
+}
+
+# window_mapped: the game's window is still on the screen.
+window_mapped() {
+  xwininfo -id "$WID" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# The ready labels ("PRET !" and "JOUEUR n") change during the ready sequence while nothing else does.
+READY_BOX="140,292 308,373"
+
+# sample_frames SECONDS FILE [EVERY-MS]: a line per screenshot of the game's window, one every EVERY-MS
+# or as fast as they come (about 25 a second): "milliseconds md5-of-the-window-without-the-ready-labels
+# md5-of-the-whole-window". Stops early when the window goes away.
+sample_frames() {
+  local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.rgb.$BASHPID" t next=0 outside whole
+  : >"$2"
+  while (( $(now_ms) < end )); do
+    t=$(now_ms)
+    if ((t < next)); then sleep "$(printf '%d.%03d' $(((next - t) / 1000)) $(((next - t) % 1000)))"; t=$(now_ms); fi
+    next=$((t + every))
+    import -window "$WID" -depth 8 "rgb:$raw" 2>/dev/null || break
+    whole=$(md5sum <"$raw")
+    outside=$(convert -size 448x553 -depth 8 "rgb:$raw" -fill black -draw "rectangle $READY_BOX" rgb:- | md5sum)
+    echo "$t ${outside%% *} ${whole%% *}" >>"$2"
+  done
+  rm -f "$raw"
+}
+
+# still_stretches FILE COLUMN: from a sample_frames file, every stretch during which the column (2: the
+# window without the ready labels, 3: the whole window) did not change, one line each: "start-ms length-ms
+# samples". A stretch lasts from the first sample of a picture to the first sample of the next one; the
+# first stretch and one still open at the end are left out, as their edges were not seen.
+still_stretches() {
+  awk -v col="$2" '
+    NR == 1 { prev = $col; since = $1; n = 1; first = 1; next }
+    $col != prev { if (!first) print since, $1 - since, n; first = 0; prev = $col; since = $1; n = 1; next }
+    { n++ }' "$1"
+}
