@@ -80,12 +80,17 @@ void SwitchTheme() {
   LabelSetText(frmZampo.lblTitle, Game.Modified ? "ZAMPO MODIFIE" : "ZAMPO ORIGINAL");
 }
 
+struct SpeedName {
+  int16_t speed;
+  const char* text;
+};
+constexpr SpeedName SPEED_NAMES[] = {{1, "VITESSE NORMALE"}, {2, "VITESSE TURBO!"}, {4, "VITESSE FOLLE!!"}};
+
 void SwitchSpeed() {
   Game.Speed = static_cast<int16_t>(Game.Speed * 2);
   if (Game.Speed == 8) Game.Speed = 1;
-  LabelSetText(frmZampo.lblSpeed, Game.Speed == 1   ? "VITESSE NORMALE"
-                                  : Game.Speed == 2 ? "VITESSE TURBO!"
-                                                    : "VITESSE FOLLE!!");
+  for (const SpeedName& name : SPEED_NAMES)
+    if (name.speed == Game.Speed) LabelSetText(frmZampo.lblSpeed, name.text);
 }
 
 void InsertCoin() {

@@ -4,33 +4,31 @@
 #include "core/records.h"
 #include "frontend/frm_zampo.h"
 #include "platform/platform.h"
-#include "tests/support/board.h"
 #include "tools/soak/soak.h"
 
 namespace {
 
 constexpr int TILE = 16;
-constexpr int FIELD_WIDTH = 448;   // the play field pctScreen
+constexpr int FIELD_WIDTH = 448;  // the play field pctScreen
 constexpr int FIELD_HEIGHT = 495;
 constexpr int SPRITE_HALF = 16;
 
 // One moving actor as the checks see it: the player or a ghost.
 struct Actor {
-  std::string name;
+  const char* name;
   int x, y, dir, phase, step;
   int expectedStep;
   bool onMaze;  // out of the house: it follows the corridors and its Phase follows its place
 };
 
-Actor PlayerActor() {
-  return {"player", Player.X, Player.Y, Player.Dir, Player.Phase, Player.Step, Game.Speed, true};
-}
+Actor PlayerActor() { return {"player", Player.X, Player.Y, Player.Dir, Player.Phase, Player.Step, Game.Speed, true}; }
 
 Actor GhostActor(int i) {
   const GhostInfo& g = Ghosts[i];
   // Eyes move at double step until they are back through the door.
   const int expected = Game.Speed * (g.Out && g.Eaten ? 2 : 1);
-  return {"ghost " + std::to_string(i), g.X, g.Y, g.Dir, g.Phase, g.Step, expected, g.Out != 0};
+  constexpr const char* NAMES[5] = {"", "ghost 1", "ghost 2", "ghost 3", "ghost 4"};
+  return {NAMES[i], g.X, g.Y, g.Dir, g.Phase, g.Step, expected, g.Out != 0};
 }
 
 int Mod16(int v) { return ((v % TILE) + TILE) % TILE; }
@@ -77,8 +75,8 @@ bool PhaseFollowsPlace(std::ostream& why) {
     const int along = Horizontal(a.dir) ? a.x : a.y;
     const int across = Horizontal(a.dir) ? a.y : a.x;
     if (a.phase != Mod16(along - 8)) {
-      why << a.name << ": Phase " << a.phase << " at (" << a.x << ", " << a.y << ") moving " << a.dir
-          << ", expected " << Mod16(along - 8) << "; ";
+      why << a.name << ": Phase " << a.phase << " at (" << a.x << ", " << a.y << ") moving " << a.dir << ", expected "
+          << Mod16(along - 8) << "; ";
       ok = false;
     }
     // Directions change only on tile centres, so the other coordinate stays on one.
@@ -159,12 +157,9 @@ struct Invariant {
   bool (*holds)(std::ostream& why);
 };
 constexpr Invariant INVARIANTS[] = {
-    {"actors on their grid", ActorsOnTheirGrid},
-    {"Phase follows the place", PhaseFollowsPlace},
-    {"DotsLeft is the board", DotsLeftIsTheBoard},
-    {"only roaming ghosts are scared", OnlyRoamingGhostsAreScared},
-    {"SlowTick shared", GhostsMoveTogetherWhenSlow},
-    {"counters in range", CountersInRange},
+    {"actors on their grid", ActorsOnTheirGrid},     {"Phase follows the place", PhaseFollowsPlace},
+    {"DotsLeft is the board", DotsLeftIsTheBoard},   {"only roaming ghosts are scared", OnlyRoamingGhostsAreScared},
+    {"SlowTick shared", GhostsMoveTogetherWhenSlow}, {"counters in range", CountersInRange},
 };
 
 }  // namespace
@@ -185,9 +180,10 @@ std::string CheckInvariants(bool checkTrace) {
   // Taking the sprites off where the next erase will take them off changes nothing for the game: that erase
   // then restores the same squares again.
   if (checkTrace && SurfaceVisible(frmZampo.pctScreen)) {
-    EraseSpritesAtActors();
-    if (const int differences = PlayFieldDifferences(); differences != 0)
+    std::string instrumentFault;
+    if (const int differences = SpriteTraces(&instrumentFault); differences != 0)
       failed << "no sprite trace: " << differences << " play-field pixels differ from the board\n";
+    failed << instrumentFault;
   }
   return failed.str();
 }
@@ -199,10 +195,9 @@ std::string DescribeState() {
     << Game.HiScore << "\n";
   const PlayerInfo& p = Player;
   s << "Player: X " << p.X << ", Y " << p.Y << ", Dir " << p.Dir << ", Phase " << p.Phase << ", Step " << p.Step
-    << ", Lives " << p.Lives << ", Level " << p.Level << ", Score " << p.Score << ", Ticks " << p.Ticks
-    << ", DotsLeft " << p.DotsLeft << " (board " << CountDots() << "), GhostChain " << p.GhostChain
-    << ", FruitShown " << p.FruitShown << ", FruitGone " << p.FruitGone << ", Dying " << p.Dying << ", AteDot "
-    << p.AteDot << "\n";
+    << ", Lives " << p.Lives << ", Level " << p.Level << ", Score " << p.Score << ", Ticks " << p.Ticks << ", DotsLeft "
+    << p.DotsLeft << " (board " << CountDots() << "), GhostChain " << p.GhostChain << ", FruitShown " << p.FruitShown
+    << ", FruitGone " << p.FruitGone << ", Dying " << p.Dying << ", AteDot " << p.AteDot << "\n";
   for (int i = 1; i <= 4; ++i) {
     const GhostInfo& g = Ghosts[i];
     s << "Ghost " << i << ": X " << g.X << ", Y " << g.Y << ", Dir " << g.Dir << ", Phase " << g.Phase << ", Step "

@@ -1,15 +1,11 @@
 // zampo_soak: long headless play through the real timers, with every invariant checked after every tick.
 //
-//   zampo_soak [ticks [seed [trace-every [restart-every]]]]
+//   zampo_soak [ticks [seed [trace-every]]]
 //
 // ticks          game ticks to play (default 1000000)
 // seed           the run's random choices (default 1); the same seed replays the same run exactly
 // trace-every    check the play field for sprite traces on every Nth tick (default 1); the other checks run
 //                after every tick whatever N is
-// restart-every  start the program afresh after this many games (default 20; 0 never), as a cabinet is
-//                switched off and on: every board loads its picture anew and the platform keeps every picture
-//                loaded until the program ends, so a run of millions of ticks without restarts grows by a
-//                megabyte or so per board
 //
 // The games are played in turn by a bot and by random keys, at the three speeds, with one and two players and
 // both themes; a new game is bought with coins as soon as one ends. On a violation the soak prints the tick,
@@ -54,12 +50,11 @@ struct Options {
   int64_t ticks = 1'000'000;
   uint64_t seed = 1;
   int64_t traceEvery = 1;
-  int64_t restartEvery = 20;
 };
 
 struct Figures {
-  int64_t ticks = 0;   // game ticks played
-  int64_t steps = 0;   // 10 ms steps of the clock, ready sequences and attract screen included
+  int64_t ticks = 0;  // game ticks played
+  int64_t steps = 0;  // 10 ms steps of the clock, ready sequences and attract screen included
   int64_t games = 0;
   int64_t levels = 0;  // boards cleared
   int64_t ghosts = 0;  // ghosts eaten
@@ -67,7 +62,6 @@ struct Figures {
   int64_t livesLost = 0;
   int64_t extraLives = 0;
   int64_t traceChecks = 0;
-  int64_t restarts = 0;
   int16_t highestLevel = 0;
   int32_t bestScore = 0;
 };
@@ -121,14 +115,10 @@ void StartPlannedGame() {
     Violation("the keys V, P, I and " + std::to_string(plan.players) + " did not start the planned game\n");
 }
 
-// Between games: a restart now and then, then the next game. Random-key games first press keys on the attract
-// screen for a while; a game they start themselves is played as it comes.
+// Between games: random-key games first press keys on the attract screen for a while, and a game they start
+// themselves is played as it comes; otherwise the planned game is bought and started.
 void NextGame(SoakRandom& rng) {
   ReleaseArrows();
-  if (run.options.restartEvery > 0 && run.figures.games > 0 && run.figures.games % run.options.restartEvery == 0) {
-    StartWithWindow();
-    ++run.figures.restarts;
-  }
   run.plan = PlanOf(run.figures.games);
   if (run.plan.kind == Kind::Masher) {
     for (int step = Pick(rng, 300); step > 0 && !Game.Playing; --step) {
@@ -150,8 +140,10 @@ void NextGame(SoakRandom& rng) {
 // One 10 ms step: keys, the clock, then the checks.
 void Step(SoakRandom& rng) {
   Figures& f = run.figures;
-  if (run.plan.kind == Kind::Bot) BotKeys(rng);
-  else MasherKeys(rng);
+  if (run.plan.kind == Kind::Bot)
+    BotKeys(rng);
+  else
+    MasherKeys(rng);
 
   // An enabled tick is due within the next 10 ms and fires once in it: its period is the step.
   const bool tickDue = TimerEnabled(frmZampo.tmrKeyBoard);
@@ -177,7 +169,8 @@ void Step(SoakRandom& rng) {
   // changes that.
   if (e.caught == 0) {
     if (Game.CurPlayer != player) Violation("the turn passed without a lost life\n");
-    if (Player.Ticks == 0) ++f.levels;
+    if (Player.Ticks == 0)
+      ++f.levels;
     else if (Player.Ticks != ticksBefore + 1)
       Violation("Ticks went from " + std::to_string(ticksBefore) + " to " + std::to_string(Player.Ticks) +
                 " in one tick\n");
@@ -200,12 +193,11 @@ bool ParseCount(const char* text, int64_t min, int64_t* out) {
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
-  if (argc > 5) return false;
+  if (argc > 4) return false;
   int64_t seed = 1;
   if (argc > 1 && !ParseCount(argv[1], 1, &o->ticks)) return false;
   if (argc > 2 && !ParseCount(argv[2], 0, &seed)) return false;
   if (argc > 3 && !ParseCount(argv[3], 1, &o->traceEvery)) return false;
-  if (argc > 4 && !ParseCount(argv[4], 0, &o->restartEvery)) return false;
   o->seed = static_cast<uint64_t>(seed);
   return true;
 }
@@ -218,9 +210,8 @@ long PeakMemoryKb() {
 
 void PrintFigures(double seconds) {
   const Figures& f = run.figures;
-  std::printf("seed %llu, trace checked every %lld tick(s), restart every %lld game(s)\n",
-              static_cast<unsigned long long>(run.options.seed), static_cast<long long>(run.options.traceEvery),
-              static_cast<long long>(run.options.restartEvery));
+  std::printf("seed %llu, trace checked every %lld tick(s)\n", static_cast<unsigned long long>(run.options.seed),
+              static_cast<long long>(run.options.traceEvery));
   std::printf("ticks          %lld\n", static_cast<long long>(f.ticks));
   std::printf("steps (10 ms)  %lld\n", static_cast<long long>(f.steps));
   std::printf("games          %lld\n", static_cast<long long>(f.games));
@@ -231,7 +222,6 @@ void PrintFigures(double seconds) {
               static_cast<long long>(f.extraLives));
   std::printf("best score     %d\n", f.bestScore);
   std::printf("trace checks   %lld\n", static_cast<long long>(f.traceChecks));
-  std::printf("restarts       %lld\n", static_cast<long long>(f.restarts));
   std::printf("peak memory    %ld kB\n", PeakMemoryKb());
   std::printf("seconds        %.1f\n", seconds);
   std::printf("ticks/second   %.0f\n", seconds > 0 ? static_cast<double>(f.ticks) / seconds : 0.0);
@@ -241,7 +231,7 @@ void PrintFigures(double seconds) {
 
 int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, &run.options)) {
-    std::fprintf(stderr, "usage: zampo_soak [ticks [seed [trace-every [restart-every]]]]\n");
+    std::fprintf(stderr, "usage: zampo_soak [ticks [seed [trace-every]]]\n");
     return 2;
   }
   SoakRandom rng(run.options.seed);

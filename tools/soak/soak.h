@@ -32,3 +32,9 @@ std::string CheckInvariants(bool checkTrace);
 std::string DescribeState();
 // The dots and power dots on the current board.
 int CountDots();
+
+// ---- The sprite-trace check (trace.cpp) -------------------------------------------------------------------------
+
+// Takes the sprites off the play field where the next tick's erase will, and returns the number of play-field
+// pixels that then differ from the board. A fault found in the check's own shortcut goes to instrumentFault.
+int SpriteTraces(std::string* instrumentFault);
