@@ -168,7 +168,8 @@ READY_BOX="140,292 308,373"
 
 # sample_frames SECONDS FILE [EVERY-MS]: a line per screenshot of the game's window, one every EVERY-MS
 # or as fast as they come (about 25 a second): "milliseconds md5-of-the-window-without-the-ready-labels
-# md5-of-the-whole-window". Stops early when the window goes away.
+# md5-of-the-whole-window". Stops early when the program ends: import, given a window that is gone, waits
+# for a click on another, hence the time limit.
 sample_frames() {
   local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.rgb.$BASHPID" t next=0 outside whole
   : >"$2"
@@ -176,7 +177,8 @@ sample_frames() {
     t=$(now_ms)
     if ((t < next)); then sleep "$(printf '%d.%03d' $(((next - t) / 1000)) $(((next - t) % 1000)))"; t=$(now_ms); fi
     next=$((t + every))
-    import -window "$WID" -depth 8 "rgb:$raw" 2>/dev/null || break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    timeout 5 import -window "$WID" -depth 8 "rgb:$raw" 2>/dev/null || break
     whole=$(md5sum <"$raw")
     outside=$(convert -size 448x553 -depth 8 "rgb:$raw" -fill black -draw "rectangle $READY_BOX" rgb:- | md5sum)
     echo "$t ${outside%% *} ${whole%% *}" >>"$2"

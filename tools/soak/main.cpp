@@ -26,7 +26,8 @@
 
 namespace {
 
-constexpr int64_t STEP_US = 10'000;  // the clock moves as the game tick's period
+constexpr int64_t STEP_US = 10'000;             // the clock moves as the game tick's period
+constexpr int64_t PROGRESS_EVERY = 10'000'000;  // ticks between two lines on stderr in a long run
 
 enum class Kind { Bot, Masher };
 
@@ -71,8 +72,11 @@ struct RunState {
   Options options;
   Figures figures;
   GamePlan plan{};
+  std::chrono::steady_clock::time_point start;
 };
 RunState run;
+
+double SecondsSoFar() { return std::chrono::duration<double>(std::chrono::steady_clock::now() - run.start).count(); }
 
 [[noreturn]] void Violation(const std::string& what) {
   std::printf("VIOLATION at tick %lld (step %lld, game %lld, %s, speed %d, %d player(s)), seed %llu:\n%s",
@@ -164,6 +168,9 @@ void Step(SoakRandom& rng) {
     return;
   }
   ++f.ticks;
+  if (f.ticks % PROGRESS_EVERY == 0)
+    std::fprintf(stderr, "%lld ticks, %lld games, %lld levels cleared, %.0f s\n", static_cast<long long>(f.ticks),
+                 static_cast<long long>(f.games), static_cast<long long>(f.levels), SecondsSoFar());
 
   // The tick counts itself once; only a cleared board (back to 0) or a lost life (which may pass the turn)
   // changes that.
@@ -235,7 +242,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   SoakRandom rng(run.options.seed);
-  const auto start = std::chrono::steady_clock::now();
+  run.start = std::chrono::steady_clock::now();
 
   StartWithWindow();
   try {
@@ -247,7 +254,6 @@ int main(int argc, char** argv) {
     Violation(std::string("the platform gave up: ") + e.what() + "\n");
   }
 
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  PrintFigures(seconds.count());
+  PrintFigures(SecondsSoFar());
   return 0;
 }

@@ -1,0 +1,300 @@
+#!/usr/bin/env bash
+# Every asset file spoiled in turn, against the real program built with the sanitizers, in a private Xvfb.
+#
+#   bad_assets.sh ZAMPO [PATTERN]     ZAMPO: the program, with its assets beside it; PATTERN: run only the
+#                                     cases whose name ("file/spoiling") matches this extended regex
+#
+# Each case copies the program and its eleven assets into a folder of its own, spoils one file, and plays
+# as far as that file is needed:
+#   - a picture that cannot be loaded must end the program when a game starts (I then 1): one line on
+#     stderr naming the file, SDL's message box (dismissed here with Return), exit code 1;
+#   - a picture of the wrong size is drawn clipped: the game plays on and Esc ends it with 0;
+#   - a sound that cannot be loaded is reported once on stderr, the default sound plays in its place and the
+#     game goes on; a "killed" that cannot be loaded holds the game only for the default sound's length.
+# Any sanitizer report fails the case. Cases run on a few workers, each with its own X server.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+# ---- The table ----------------------------------------------------------------------------------------
+
+PICTURES=(level1 levelold zampopics zampopicsold)
+SOUNDS=(startMusic startMusicold eatpill fruiteat ghosteat killed extralife)
+PICTURE_SPOILINGS=(missing empty cut-header cut-pixels garbage huge-header limit-header small tiny large)
+SOUND_SPOILINGS=(missing empty cut-header cut-data garbage)
+
+# What the program must do with a spoiled file: fatal (ends when the file is needed), clipped (plays on
+# with the picture cut or short), fallback (the default sound plays), plays (the file still loads).
+expected() {
+  case "$2" in
+    small | tiny | large) echo clipped ;;
+    missing | empty | cut-header | cut-pixels | garbage | huge-header | limit-header)
+      [[ " ${PICTURES[*]} " == *" $1 "* ]] && echo fatal || echo fallback ;;
+    # A WAV cut inside its samples still loads: SDL keeps the whole sample frames that are there.
+    cut-data) echo plays ;;
+    intact) echo plays ;;
+  esac
+}
+
+all_cases() {
+  local f s
+  for f in "${PICTURES[@]}"; do for s in "${PICTURE_SPOILINGS[@]}"; do echo "$f/$s"; done; done
+  for f in "${SOUNDS[@]}"; do for s in "${SOUND_SPOILINGS[@]}"; do echo "$f/$s"; done; done
+  # The measure of the hold after a catch, on the intact sound: it must see the full 1.6 s there.
+  echo "killed/intact"
+}
+
+# ---- Spoiling a file --------------------------------------------------------------------------------------
+
+le32() { printf "\\x%02x\\x%02x\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+le16() { printf "\\x%02x\\x%02x" $(($1 & 255)) $(($1 >> 8 & 255)); }
+
+# A 24-bit BMP header that declares width x height, followed by 246 bytes of pixels: 300 bytes in all.
+declared_bmp() {
+  {
+    printf 'BM'; printf "$(le32 300)"; printf "$(le32 0)"; printf "$(le32 54)"
+    printf "$(le32 40)"; printf "$(le32 "$1")"; printf "$(le32 "$2")"; printf "$(le16 1)"; printf "$(le16 24)"
+    printf "$(le32 0)"; printf "$(le32 0)"; printf "$(le32 2835)"; printf "$(le32 2835)"
+    printf "$(le32 0)"; printf "$(le32 0)"
+    head -c 246 /dev/zero | tr '\0' '\125'
+  } >"$3"
+}
+
+# Random bytes, the same ones in every run of a case so that a failure can be repeated.
+garbage() {
+  local seed
+  seed=$(printf '%s' "$2" | cksum | cut -d' ' -f1)
+  LC_ALL=C awk -v n="$1" -v seed="$seed" 'BEGIN { srand(seed); for (i = 0; i < n; i++) printf "%c", int(rand() * 256) }'
+}
+
+# The colour of the part of a large picture that lies beyond its expected size: it must never show.
+BEYOND='#13F7A5'
+
+spoil() {  # FILE-PATH SPOILING CASE-NAME
+  local file=$1 size
+  size=$(stat -c %s "$file")
+  case "$2" in
+    missing) rm "$file" ;;
+    empty) : >"$file" ;;
+    cut-header) truncate -s "$([[ $file == *.bmp ]] && echo 30 || echo 20)" "$file" ;;
+    cut-pixels | cut-data) truncate -s $((size / 2)) "$file" ;;
+    garbage) garbage "$size" "$3" >"$file.new" && mv "$file.new" "$file" ;;
+    huge-header) declared_bmp 100000 100000 "$file" ;;
+    # The largest picture taken, in 300 bytes: room for it is made, then its pixels are missing.
+    limit-header) declared_bmp 4096 4096 "$file" ;;
+    small) convert "$file" -crop 100x80+0+0 +repage -type TrueColor "BMP3:$file.new" && mv "$file.new" "$file" ;;
+    tiny) convert "$file" -crop 1x1+0+0 +repage -type TrueColor "BMP3:$file.new" && mv "$file.new" "$file" ;;
+    large) convert "$file" -background "$BEYOND" -extent 1024x1024 -type TrueColor "BMP3:$file.new" &&
+      mv "$file.new" "$file" ;;
+    intact) ;;
+    *) echo "unknown spoiling $2" >&2; return 1 ;;
+  esac
+}
+
+# ---- One case ---------------------------------------------------------------------------------------------
+
+# Whatever a sanitizer said on the program's stderr.
+sanitizer_report() { grep -E 'Sanitizer|runtime error|SUMMARY:' "$SHOTS/game.out" || true; }
+
+# wait_end SECONDS: waits for the program to end by itself, dismissing SDL's message box if one shows;
+# sets CODE (the exit code) and BOX (1 if a box was seen).
+wait_end() {
+  local end=$((SECONDS + $1)) w
+  BOX=0
+  while kill -0 "$GAME_PID" 2>/dev/null; do
+    ((SECONDS < end)) || fail "the program did not end within $1 s"
+    for w in $(xdotool search --onlyvisible --name '^Zampo$' 2>/dev/null); do
+      [[ "$w" == "$WID" ]] && continue
+      BOX=1
+      timeout 5 import -window "$w" "$SHOTS/message-box.png" 2>/dev/null || true
+      xdotool windowfocus --sync "$w" key Return 2>/dev/null || true
+    done
+    sleep 0.1
+  done
+  CODE=0
+  wait "$GAME_PID" || CODE=$?
+  GAME_PID=""
+}
+
+# quit: Esc ends the program with exit code 0 and no sanitizer report.
+quit() {
+  key Escape
+  wait_end 10
+  [[ -z "$(sanitizer_report)" ]] || fail "sanitizer: $(sanitizer_report)"
+  ((CODE == 0)) || fail "exit code $CODE after Esc: $(cat "$SHOTS/game.out")"
+}
+
+# expect_lines N NAME: stderr holds exactly N lines, all naming the file.
+expect_lines() {
+  local got named
+  got=$(grep -c . "$SHOTS/game.out" || true)
+  named=$(grep -cF "$2" "$SHOTS/game.out" || true)
+  ((got == $1 && named == $1)) || fail "stderr holds $got lines ($named naming $2), expected $1: $(cat "$SHOTS/game.out")"
+}
+
+# goes_on: the play field changes within 2.5 s, whatever the game is doing: in play the ghosts move, in a
+# ready sequence "PRET !" blinks, and the hold after a catch is shorter.
+goes_on() {
+  local a b i
+  a=$(shot go-on-a)
+  for i in $(seq 10); do
+    sleep 0.25
+    b=$(shot go-on-b)
+    same_region "$a" "$b" 0 28 448 495 || return 0
+  done
+  fail "the play field stood still for 2.5 s"
+}
+
+# The hold after the catch, from the frames of the play: the still stretch just before the first ready
+# sequence of 3 s (the one after a lost life). Prints it in milliseconds.
+hold_after_catch() {
+  still_stretches "$1" 2 | awk '
+    $2 >= 2700 && $2 <= 3400 { if (seen) { print prev; found = 1; exit } }
+    { prev = $2; seen = 1 }
+    END { if (!found) exit 1 }'
+}
+
+run_case() {  # NAME DIR
+  local name=$1 dir=$2 file=${1%/*} spoiling=${1#*/} want path
+  want=$(expected "$file" "$spoiling")
+  mkdir -p "$dir/shots"
+  SHOTS="$dir/shots"
+  cp "$BIN/zampo" "$dir/"
+  for a in "${PICTURES[@]}"; do cp "$BIN/$a.bmp" "$dir/"; done
+  for a in "${SOUNDS[@]}"; do cp "$BIN/$a.wav" "$dir/"; done
+  [[ " ${PICTURES[*]} " == *" $file "* ]] && path="$dir/$file.bmp" || path="$dir/$file.wav"
+  spoil "$path" "$spoiling" "$name" || fail "cannot spoil $path"
+  ZAMPO="$dir/zampo"
+
+  # The C locale lets SDL's X11 message box find the X core fonts it draws with.
+  start_game_with LC_ALL=C
+  sleep 0.4
+  kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended on the attract screen: $(cat "$SHOTS/game.out")"
+  # The original theme's files are read only when it is chosen.
+  [[ "$file" == *old ]] && key p
+
+  case "$want" in
+    fatal)
+      key i 1
+      wait_end 20
+      [[ -z "$(sanitizer_report)" ]] || fail "sanitizer: $(sanitizer_report)"
+      ((CODE == 1)) || fail "exit code $CODE, expected 1: $(cat "$SHOTS/game.out")"
+      expect_lines 1 "${path##*/}"
+      ((BOX == 1)) || fail "no message box showed (SDL draws it with X core fonts: xfonts-base)"
+      DETAIL="exit 1, message box, $(cat "$SHOTS/game.out")"
+      ;;
+    clipped)
+      key i 1
+      sleep 4.7
+      hold Left 0.8
+      # A sheet of 1 x 1 pixels has no sprite to draw: nothing moves on the field.
+      [[ "$file/$spoiling" == zampopics*/tiny ]] || goes_on
+      local f
+      f=$(shot clipped)
+      expect_none "$f" 0 0 448 553 "$BEYOND" 0% "nothing of the picture beyond its expected size" >/dev/null
+      if [[ "$file" == level* && "$spoiling" == large ]]; then
+        same_place "$f" 0 28 "$BIN/$file.bmp" 0 0 448 16 || fail "the top wall row is not the picture's"
+      elif [[ "$file" == level* ]]; then
+        # Where the picture ends the play field shows its own background colour.
+        expect_at_least 20000 "$f" 100 108 348 400 '#800080' 0% "the play field's background beyond the picture" >/dev/null
+      fi
+      quit
+      expect_lines 0 "${path##*/}"
+      DETAIL="exit 0, drawn clipped"
+      ;;
+    fallback | plays)
+      # Each sound is made to play where a short game plays it; ghosteat and extralife need a ghost eaten
+      # or 10000 points, out of reach here, so for them the case shows only that the game runs with them.
+      local played=1
+      case "$file" in
+        startMusic*) key i 1; sleep 1 ;;
+        fruiteat) key i; sleep 0.5; key 1; sleep 4.5; goes_on ;;
+        eatpill) key i 1; sleep 4.7; hold Left 1.0; goes_on ;;
+        killed)
+          # At the mad speed an idle player is caught within a second of play.
+          key i v v 1
+          sample_frames 12 "$SHOTS/frames.txt"
+          local held
+          held=$(hold_after_catch "$SHOTS/frames.txt") || fail "no catch followed by a 3 s ready sequence"
+          # The hold is the sound's length: the default sound's 150 ms, half of killed's 1.6 s when cut in
+          # its samples, all of it when intact.
+          local low=1400 high=1900
+          [[ "$spoiling" == cut-data ]] && low=600 high=1000
+          [[ "$want" == fallback ]] && low=0 high=600
+          ((held >= low && held <= high)) || fail "the game stood still ${held} ms after the catch, expected $low..$high"
+          DETAIL="held ${held} ms after the catch, "
+          ;;
+        *) key i 1; sleep 4.7; hold Left 1.0; goes_on; played=0 ;;
+      esac
+      kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended: $(cat "$SHOTS/game.out")"
+      quit
+      if ((played == 0)); then
+        expect_lines 0 "${path##*/}"
+        DETAIL+="exit 0 (not played in a short game)"
+      elif [[ "$want" == fallback ]]; then
+        expect_lines 1 "${path##*/}"
+        DETAIL+="exit 0, reported: $(cat "$SHOTS/game.out")"
+      else
+        expect_lines 0 "${path##*/}"
+        DETAIL+="exit 0, played"
+      fi
+      ;;
+  esac
+  [[ -z "$(sanitizer_report)" ]] || fail "sanitizer: $(sanitizer_report)"
+}
+
+# ---- A worker: its share of the cases, one after another, in its own X server ----------------------------
+
+if [[ "${1:-}" == "--worker" ]]; then
+  ZAMPO=$2
+  BIN=$(dirname "$2")
+  OUT=$3
+  shift 3
+  SHOTS="$OUT/worker-shots.$$"
+  source "$here/../e2e/lib.sh"
+  start_xvfb
+  for name in "$@"; do
+    dir="$OUT/${name//\//-}"
+    started=$(now_ms)
+    # A case ends its own program whatever happens; the X server stays for the next one.
+    if result=$(
+      trap '[[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null; true' EXIT
+      DETAIL=""
+      run_case "$name" "$dir" >"$dir.log" 2>&1 && echo "$DETAIL"
+    ); then
+      printf 'ok    %-26s %5.1f s  %s\n' "$name" "$((($(now_ms) - started) / 100))e-1" "$result"
+      [[ -n "${ZAMPO_ROBUST_KEEP:-}" ]] || rm -rf "$dir"
+    else
+      printf 'FAIL  %-26s %5.1f s  %s (files in %s)\n' "$name" "$((($(now_ms) - started) / 100))e-1" \
+        "$(grep -h FAIL: "$dir.log" | head -n 1)" "$dir"
+    fi
+  done
+  exit 0
+fi
+
+# ---- The whole table ------------------------------------------------------------------------------------------
+
+ZAMPO=$(readlink -f "${1:?usage: bad_assets.sh ZAMPO [PATTERN]}")
+pattern=${2:-.}
+OUT=$(mktemp -d /tmp/zampo-bad-assets.XXXXXX)
+source "$here/sanitizers.sh"
+
+mapfile -t cases < <(all_cases | grep -E -- "$pattern")
+((${#cases[@]} > 0)) || { echo "no case matches $pattern" >&2; exit 1; }
+workers=${ZAMPO_ROBUST_WORKERS:-3}
+echo "${#cases[@]} cases on $workers workers; files in $OUT"
+pids=()
+for ((w = 0; w < workers; w++)); do
+  share=()
+  for ((i = w; i < ${#cases[@]}; i += workers)); do share+=("${cases[$i]}"); done
+  ((${#share[@]} > 0)) || continue
+  bash "$0" --worker "$ZAMPO" "$OUT" "${share[@]}" >"$OUT/worker-$w.txt" 2>&1 &
+  pids+=($!)
+done
+for p in "${pids[@]}"; do wait "$p" || true; done
+cat "$OUT"/worker-*.txt | sort -k2
+ran=$(cat "$OUT"/worker-*.txt | grep -cE '^(ok|FAIL) ' || true)
+failed=$(cat "$OUT"/worker-*.txt | grep -c '^FAIL ' || true)
+((ran == ${#cases[@]})) || { echo "only $ran of ${#cases[@]} cases reported"; cat "$OUT"/worker-*.txt; exit 1; }
+((failed == 0)) || { echo "$failed of $ran cases failed"; exit 1; }
+echo "all $ran cases passed"
+[[ -n "${ZAMPO_ROBUST_KEEP:-}" ]] && echo "files kept in $OUT" || rm -rf "$OUT"
