@@ -4,8 +4,8 @@ PictureId LoadGamePicture(const char* name) {
   const std::string path = ProgramFolder() + name;
   std::string reason;
   const PictureId picture = PictureLoad(path, &reason);
-  // Without its pictures the game cannot draw a board: end in order, naming the file.
-  if (picture == 0) PlatformFatal(std::string("image illisible ") + (name + 1) + " : " + reason);
+  // Without its pictures the game cannot draw a board: end in order. The reason names the file.
+  if (picture == 0) PlatformFatal(reason);
   return picture;
 }
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 want=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
-      libfontconfig-dev libfreetype-dev fonts-wine fonts-dejavu-core)
+      libfontconfig-dev libfreetype-dev libx11-dev fonts-wine fonts-dejavu-core)
 if [[ "${1:-}" == "test" ]]; then
   want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
          clang libclang-rt-14-dev procps

@@ -12,4 +12,7 @@ void SdlOpenAudio();
 // Stops the sound and closes the device; called once at the end of the program.
 void SdlCloseAudio();
 
+// From here on, X errors (about a window already destroyed) are ignored; called as the program closes.
+void SdlIgnoreXErrorsFromNowOn();
+
 }  // namespace platform

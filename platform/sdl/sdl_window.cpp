@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -175,6 +176,7 @@ void WaitForWork() {
 }
 
 void CloseEverything() {
+  SdlIgnoreXErrorsFromNowOn();
   SdlCloseAudio();
   if (gSdl.shadow) SDL_FreeSurface(gSdl.shadow);
   gSdl.shadow = nullptr;
@@ -268,6 +270,8 @@ void PlatformFatal(const std::string& message) {
   std::fprintf(stderr, "zampo: %s\n", line.c_str());
   if (!gSdl.ending) {
     gSdl.ending = true;
+    // SDL's X11 message box cannot start in a UTF-8 locale; the program ends right after it anyway.
+    std::setlocale(LC_ALL, "C");
     if (gSdl.videoUp) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zampo", line.c_str(), gSdl.window);
     CloseEverything();
   }

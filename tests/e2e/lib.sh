@@ -66,7 +66,8 @@ hold() {
 
 # shot NAME: a screenshot of the game's window as $SHOTS/NAME.png.
 shot() {
-  import -window "$WID" "$SHOTS/$1.png"
+  # A window that has gone would make import wait for a click: give it a few seconds at most.
+  timeout 5 import -window "$WID" "$SHOTS/$1.png" || fail "no screenshot $1: is the window gone?"
   echo "$SHOTS/$1.png"
 }
 

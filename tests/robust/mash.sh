@@ -34,9 +34,11 @@ readonly MAX_CPU_PERCENT=10
 readonly MAX_STILL_MS=2500
 readonly PAUSES_MS=(1600 3000 4500)
 readonly PAUSE_TOLERANCE_MS=300
-# Memory: what the program takes while its first games load pictures, fonts and sounds is its own; once
-# it has seen every kind of game, the second half of the run must not add more than this.
-readonly MAX_LATE_GROWTH_KB=$((4 * 1024))
+# Memory: what the program takes while its first games load pictures, fonts and sounds is its own; the
+# second half of the run must not add more than this. A theme first chosen late loads its pictures and tune
+# then (about 1.5 MB with SDL_mixer's converted copy of the tune), and the allocator keeps what it took, so a
+# few megabytes are no leak; a leak on a path taken every tick or every dot would be far more.
+readonly MAX_LATE_GROWTH_KB=$((8 * 1024))
 
 start_xvfb
 start_game
@@ -145,7 +147,7 @@ still=$(still_stretches "$SHOTS/frames.txt" 3 | sort -k2 -n | tail -n 1)
 pauses=$(still_stretches "$SHOTS/frames.txt" 2 | awk '$2 > 1000')
 report=$(awk -v tol="$PAUSE_TOLERANCE_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '
   BEGIN { n = split(list, want, " ") }
-  {
+  NF == 3 {
     best = 0
     for (i = 1; i <= n; i++) if ($2 >= want[i] - tol && $2 <= want[i] + tol) best = i
     if (best == 0) { printf "odd %d ms, %.1f s into the run\n", $2, ($1 - t0) / 1000; next }
