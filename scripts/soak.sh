@@ -12,6 +12,8 @@ case "${1:-}" in
   --long) ticks=100000000 trace=10 ;;
   *) echo "usage: $0 [--long]" >&2; exit 2 ;;
 esac
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZAMPO_TESTS=OFF >/dev/null
+bash "$here/scripts/setup.sh" test
+# The soak is built with the tests (it borrows their board checks); only its own target is built here.
+cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZAMPO_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target zampo_soak
 exec "$build/bin/zampo_soak" "$ticks" "${SOAK_SEED:-1}" "$trace"

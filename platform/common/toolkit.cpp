@@ -169,9 +169,27 @@ std::string ExecutableFolder() {
   return path.substr(0, slash);
 }
 
+void PaintPending() {
+  DirtyRects rects;
+  TakeInvalid(rects);
+  BackendPresent(rects);
+}
+
 }  // namespace platform
 
 using namespace platform;
+
+void SurfaceRefresh(SurfaceId s) {
+  DirtyRects rects;
+  TakeSurfaceRefresh(s, rects);
+  BackendPresent(rects);
+}
+
+void LabelRefresh(LabelId l) {
+  DirtyRects rects;
+  TakeLabelRefresh(l, rects);
+  BackendPresent(rects);
+}
 
 // ---- platform.h: what needs neither clock nor screen ---------------------------------------------------
 

@@ -118,6 +118,11 @@ void KeyDeliver(int16_t vk, int16_t shift);
 
 // Refreshing. Each of these moves what must reach the screen now into `out`, in window coordinates;
 // the backend then composes `out` onto its screen with ComposeRects and presents it.
+// Each backend's way of bringing composed rectangles to its screen (the SDL window, or the headless image).
+void BackendPresent(DirtyRects& rects);
+// The message loop's repaint of the invalidated areas, after the handlers of a turn.
+void PaintPending();
+
 void TakeSurfaceRefresh(SurfaceId s, DirtyRects& out);  // what was drawn on it and its pending repaints
 void TakeLabelRefresh(LabelId l, DirtyRects& out);      // its box
 void TakeInvalid(DirtyRects& out);                      // every pending repaint

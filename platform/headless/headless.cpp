@@ -24,17 +24,6 @@ HeadlessState gHeadless;
 
 int64_t Now() { return gHeadless.nowUs; }
 
-void Present(const DirtyRects& rects) {
-  if (gHeadless.screen.pixels.empty()) return;
-  ComposeRects(rects.Rects(), ViewOf(gHeadless.screen));
-}
-
-// The message loop's repaint of the invalidated areas, after the handlers of a turn.
-void PaintPending() {
-  DirtyRects rects;
-  TakeInvalid(rects);
-  Present(rects);
-}
 
 int64_t SoundLengthUs(const std::string& path) {
   auto found = gHeadless.soundLengthUs.find(path);
@@ -47,6 +36,11 @@ int64_t SoundLengthUs(const std::string& path) {
 }
 
 }  // namespace
+
+void platform::BackendPresent(DirtyRects& rects) {
+  if (gHeadless.screen.pixels.empty()) return;
+  ComposeRects(rects.Rects(), ViewOf(gHeadless.screen));
+}
 
 // ---- headless.h ------------------------------------------------------------------------------------------
 
@@ -125,17 +119,6 @@ void PlatformFatal(const std::string& message) { throw PlatformFatalError(messag
 
 void TimerEnable(TimerId timer, bool enabled) { ToolkitTimerEnable(timer, enabled, gHeadless.nowUs); }
 
-void SurfaceRefresh(SurfaceId s) {
-  DirtyRects rects;
-  TakeSurfaceRefresh(s, rects);
-  Present(rects);
-}
-
-void LabelRefresh(LabelId l) {
-  DirtyRects rects;
-  TakeLabelRefresh(l, rects);
-  Present(rects);
-}
 
 void SoundPlay(const std::string& path, int32_t mode) {
   gHeadless.sounds.push_back({path, mode, gHeadless.nowUs});

@@ -48,8 +48,10 @@ bool IsXrgb(const SDL_PixelFormat* f) {
   return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
 }
 
+}  // namespace
+
 // Composes the rectangles into the window surface and sends them to the screen.
-void Present(DirtyRects& rects) {
+void platform::BackendPresent(DirtyRects& rects) {
   if (gSdl.window == nullptr || gToolkit.window.unloaded || rects.Empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(gSdl.window);
   if (target == nullptr) return;
@@ -81,11 +83,7 @@ void Present(DirtyRects& rects) {
   SDL_UpdateWindowSurfaceRects(gSdl.window, gSdl.sdlRects.data(), int(gSdl.sdlRects.size()));
 }
 
-void PaintPending() {
-  DirtyRects rects;
-  TakeInvalid(rects);
-  Present(rects);
-}
+namespace {
 
 // The virtual-key code of a key, or 0 for a key the window does not report. Letters follow the keyboard
 // layout, as their virtual keys do; the digits of the main row are taken by position, so that the row
@@ -280,17 +278,6 @@ void PlatformFatal(const std::string& message) {
 
 void TimerEnable(TimerId timer, bool enabled) { ToolkitTimerEnable(timer, enabled, SdlNowUs()); }
 
-void SurfaceRefresh(SurfaceId s) {
-  DirtyRects rects;
-  TakeSurfaceRefresh(s, rects);
-  Present(rects);
-}
-
-void LabelRefresh(LabelId l) {
-  DirtyRects rects;
-  TakeLabelRefresh(l, rects);
-  Present(rects);
-}
 
 std::string ProgramFolder() {
   static const std::string folder = ExecutableFolder();
