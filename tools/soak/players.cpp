@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <cstdlib>
 #include <deque>
 
 #include "core/records.h"
