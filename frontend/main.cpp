@@ -1,7 +1,9 @@
-// zampo: the program. It takes nothing on its command line; everything happens in the window.
+// zampo: the program. The command line is read first; everything else happens in the window.
 #include "frontend/frm_zampo.h"
+#include "frontend/options.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const int exitCode = ParseOptions(argc, argv); exitCode >= 0) return exitCode;
   Form_Load();
   return RunMessageLoop();
 }

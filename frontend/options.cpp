@@ -1,0 +1,66 @@
+#include "frontend/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+ProgramOptions Options;
+
+namespace {
+
+// One row per option. An option with a value names it in `value` ("N", "FILE") and reads it in `take`,
+// which returns false for a value it refuses (the reason is then in *why); a flag has no value.
+struct OptionRow {
+  const char* name;
+  const char* value;  // nullptr for a flag
+  const char* help;
+  bool (*take)(const char* value, std::string* why);
+};
+
+const OptionRow kOptions[] = {
+    {"--help", nullptr, "print this help and exit",
+     [](const char*, std::string*) { return Options.help = true; }},
+    {"--version", nullptr, "print the version and exit",
+     [](const char*, std::string*) { return Options.version = true; }},
+};
+
+}  // namespace
+
+std::string UsageText() {
+  std::string text = "Usage: zampo [OPTION]...\n\nOptions:\n";
+  for (const OptionRow& o : kOptions) {
+    std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
+    if (left.size() < 24) left.resize(24, ' ');
+    text += left + o.help + "\n";
+  }
+  return text;
+}
+
+int ParseOptions(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* arg = argv[i];
+    const OptionRow* row = nullptr;
+    for (const OptionRow& o : kOptions)
+      if (std::strcmp(arg, o.name) == 0) row = &o;
+    std::string why;
+    if (row == nullptr) {
+      why = std::string("unknown option ") + arg;
+    } else if (row->value != nullptr && i + 1 >= argc) {
+      why = std::string(row->name) + " needs a value (" + row->value + ")";
+    } else {
+      const char* value = row->value != nullptr ? argv[++i] : nullptr;
+      if (row->take(value, &why)) continue;
+      if (why.empty()) why = std::string("bad value for ") + row->name + ": " + value;
+    }
+    std::fprintf(stderr, "zampo: %s\n\n%s", why.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (Options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (Options.version) {
+    std::puts("zampo");
+    return 0;
+  }
+  return -1;
+}

@@ -1,0 +1,19 @@
+// The program's command line: one table of options, read once before the window opens.
+#pragma once
+
+#include <string>
+
+// What the command line asked for; all zero (nothing asked) at program start.
+struct ProgramOptions {
+  bool help;      // --help: print the usage and exit
+  bool version;   // --version: print the version and exit
+};
+extern ProgramOptions Options;
+
+// Reads argv into Options. Returns -1 when the program goes on; otherwise the exit code the program ends
+// with at once: 0 after --help or --version (printed on stdout), 2 after a wrong option or value (the
+// reason and the usage on stderr).
+int ParseOptions(int argc, char** argv);
+
+// The usage text: options, keys and files.
+std::string UsageText();
