@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds, and runs every test:
 #   1. build/       the unit tests, the headless games and the real program under Xvfb (end-to-end);
-#   2. build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: the real program fed
-#                   spoiled asset files, and a soak of a million ticks;
-#   3. build-fuzz/  the picture fuzzer (clang, libFuzzer), briefly.
+#   2. build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: every unit test, the
+#                   real program fed spoiled asset files, and a soak of a million ticks;
+#   3. build-fuzz/  the picture and sound fuzzers (clang, libFuzzer), briefly.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # The machine may show more processors than it gives us: a few jobs at a time is what it sustains.
@@ -16,7 +16,7 @@ ctest --test-dir "$here/build" --output-on-failure -j"$jobs" -LE 'sanitize|fuzz'
 
 echo "== sanitizers"
 ZAMPO_BUILD="$here/build-asan" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON -DZAMPO_SANITIZE=ON
-ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L sanitize
+ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L 'sanitize|unit'
 
 if [[ -f "$here/scripts/fuzz.sh" ]]; then
   echo "== fuzzer"

@@ -210,10 +210,10 @@ READY_BOX="140,292 308,373"
 
 # sample_frames SECONDS FILE [EVERY-MS]: a line per screenshot of the game's window, one every EVERY-MS
 # or as fast as they come (about 25 a second): "milliseconds md5-of-the-window-without-the-ready-labels
-# md5-of-the-whole-window". Stops early when the program ends: import, given a window that is gone, waits
-# for a click on another, hence the time limit.
+# md5-of-the-whole-window milliseconds-after", the screenshot being taken between the two times. Stops early
+# when the program ends: import, given a window that is gone, waits for a click on another, hence the limit.
 sample_frames() {
-  local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.rgb.$BASHPID" t next=0 outside whole
+  local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.rgb.$BASHPID" t next=0 outside whole after
   : >"$2"
   while (( $(now_ms) < end )); do
     t=$(now_ms)
@@ -221,20 +221,32 @@ sample_frames() {
     next=$((t + every))
     kill -0 "$GAME_PID" 2>/dev/null || break
     timeout 5 import -window "$WID" -depth 8 "rgb:$raw" 2>/dev/null || break
+    after=$(now_ms)
     whole=$(md5sum <"$raw")
     outside=$(convert -size 448x553 -depth 8 "rgb:$raw" -fill black -draw "rectangle $READY_BOX" rgb:- | md5sum)
-    echo "$t ${outside%% *} ${whole%% *}" >>"$2"
+    echo "$t ${outside%% *} ${whole%% *} $after" >>"$2"
   done
   rm -f "$raw"
 }
 
 # still_stretches FILE COLUMN: from a sample_frames file, every stretch during which the column (2: the
 # window without the ready labels, 3: the whole window) did not change, one line each: "start-ms length-ms
-# samples". A stretch lasts from the first sample of a picture to the first sample of the next one; the
-# first stretch and one still open at the end are left out, as their edges were not seen.
+# samples shortest-ms longest-ms". A stretch lasts from the first sample of a picture to the first sample of
+# the next one; the first stretch and one still open at the end are left out, as their edges were not seen.
+# Where the picture really changed is known only to lie between two screenshots, so the stillness lasted at
+# least from the last screenshot before the next picture to the first of its own (shortest) and at most from
+# the last screenshot before it to the first of the next picture (longest). A loaded machine takes screenshots
+# further apart: the bounds widen, and a check that stays within them decides what it sees, not by luck.
 still_stretches() {
   awk -v col="$2" '
-    NR == 1 { prev = $col; since = $1; n = 1; first = 1; next }
-    $col != prev { if (!first) print since, $1 - since, n; first = 0; prev = $col; since = $1; n = 1; next }
-    { n++ }' "$1"
+    NR == 1 { prev = $col; since = $1; sinceAfter = $4; n = 1; first = 1; lastT = $1; next }
+    $col != prev {
+      if (!first) print since, $1 - since, n, lastT - sinceAfter, $4 - beforeT
+      first = 0; prev = $col; beforeT = lastT; since = $1; sinceAfter = $4; n = 1; lastT = $1; next
+    }
+    { n++; lastT = $1 }' "$1"
 }
+
+# inside EXPECTED SHORTEST LONGEST TOLERANCE: a pause of EXPECTED ms, give or take what the program's own timers
+# may lag, fits what the screenshots tell of a stretch.
+inside() { (($1 + $4 >= $2 && $1 - $4 <= $3)); }

@@ -145,12 +145,24 @@ goes_on() {
 }
 
 # The hold after the catch, from the frames of the play: the still stretch just before the first ready
-# sequence of 3 s (the one after a lost life). Prints it in milliseconds.
+# sequence of 3 s (the one after a lost life). Prints it in milliseconds: as measured, its shortest and its
+# longest (see still_stretches).
 hold_after_catch() {
   still_stretches "$1" 2 | awk '
     $2 >= 2700 && $2 <= 3400 { if (seen) { print prev; found = 1; exit } }
-    { prev = $2; seen = 1 }
+    { prev = $2 " " $4 " " $5; seen = 1 }
     END { if (!found) exit 1 }'
+}
+
+# play_until_score_rises: Left held from the ready sequence on, until the Zampo has eaten (the score changed),
+# however long a loaded machine takes to get there.
+play_until_score_rises() {
+  local before
+  before=$(shot before-play)
+  score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the score did not rise with Left held"; }
+  xdotool keydown Left
+  shot_until 60 played score_rose >/dev/null
+  xdotool keyup Left
 }
 
 run_case() {  # NAME DIR
@@ -167,7 +179,8 @@ run_case() {  # NAME DIR
 
   # The C locale lets SDL's X11 message box find the X core fonts it draws with.
   start_game_with LC_ALL=C
-  sleep 0.4
+  title() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
+  shot_until 60 attract title >/dev/null
   kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended on the attract screen: $(cat "$SHOTS/game.out")"
   # The original theme's files are read only when it is chosen.
   [[ "$file" == *old ]] && key p
@@ -175,7 +188,7 @@ run_case() {  # NAME DIR
   case "$want" in
     fatal)
       key i 1
-      wait_end 20
+      wait_end 60
       [[ -z "$(sanitizer_report)" ]] || fail "sanitizer: $(sanitizer_report)"
       ((CODE == 1)) || fail "exit code $CODE, expected 1: $(cat "$SHOTS/game.out")"
       expect_lines 1 "${path##*/}"
@@ -184,8 +197,7 @@ run_case() {  # NAME DIR
       ;;
     clipped)
       key i 1
-      sleep 4.7
-      hold Left 0.8
+      play_until_score_rises
       # A sheet of 1 x 1 pixels has no sprite to draw: nothing moves on the field.
       [[ "$file/$spoiling" == zampopics*/tiny ]] || goes_on
       local f
@@ -208,22 +220,24 @@ run_case() {  # NAME DIR
       case "$file" in
         startMusic*) key i 1; sleep 1 ;;
         fruiteat) key i; sleep 0.5; key 1; sleep 4.5; goes_on ;;
-        eatpill) key i 1; sleep 4.7; hold Left 1.0; goes_on ;;
+        eatpill) key i 1; play_until_score_rises; goes_on ;;
         killed)
           # At the mad speed an idle player is caught within a second of play.
           key i v v 1
-          sample_frames 12 "$SHOTS/frames.txt"
-          local held
-          held=$(hold_after_catch "$SHOTS/frames.txt") || fail "no catch followed by a 3 s ready sequence"
+          sample_frames 16 "$SHOTS/frames.txt"
+          local stretch held held_lo held_hi
+          stretch=$(hold_after_catch "$SHOTS/frames.txt") || fail "no catch followed by a 3 s ready sequence"
+          read -r held held_lo held_hi <<<"$stretch"
           # The hold is the sound's length: the default sound's 150 ms, half of killed's 1.6 s when cut in
           # its samples, all of it when intact.
           local low=1400 high=1900
           [[ "$spoiling" == cut-data ]] && low=600 high=1000
           [[ "$want" == fallback ]] && low=0 high=600
-          ((held >= low && held <= high)) || fail "the game stood still ${held} ms after the catch, expected $low..$high"
+          ((held_hi >= low && held_lo <= high)) ||
+            fail "the game stood still ${held} ms ($held_lo..$held_hi) after the catch, expected $low..$high"
           DETAIL="held ${held} ms after the catch, "
           ;;
-        *) key i 1; sleep 4.7; hold Left 1.0; goes_on; played=0 ;;
+        *) key i 1; play_until_score_rises; goes_on; played=0 ;;
       esac
       kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended: $(cat "$SHOTS/game.out")"
       quit
@@ -265,7 +279,7 @@ if [[ "${1:-}" == "--worker" ]]; then
       [[ -n "${ZAMPO_ROBUST_KEEP:-}" ]] || rm -rf "$dir"
     else
       printf 'FAIL  %-26s %5.1f s  %s (files in %s)\n' "$name" "$((($(now_ms) - started) / 100))e-1" \
-        "$(grep -h FAIL: "$dir.log" | head -n 1)" "$dir"
+        "$(grep -h FAIL: "$dir.log" | head -n 1)" "${dir##*/}"
     fi
   done
   exit 0
@@ -275,13 +289,24 @@ fi
 
 ZAMPO=$(readlink -f "${1:?usage: bad_assets.sh ZAMPO [PATTERN]}")
 pattern=${2:-.}
-OUT=$(mktemp -d /tmp/zampo-bad-assets.XXXXXX)
+OUT=$(mktemp -d "${TMPDIR:-/tmp}/zampo-bad-assets.XXXXXX")
+# The temporary folder goes whatever happens; a failing run's files are moved beside the build first.
+KEPT_IN="${ZAMPO_TEST_KEEP:-$(dirname "$(dirname "$ZAMPO")")/test-failures}/bad_assets-$(date +%Y%m%d-%H%M%S)-$$"
+finish() {
+  local status=$?
+  if ((status != 0)) || [[ -n "${ZAMPO_ROBUST_KEEP:-}" ]]; then
+    mkdir -p "$(dirname "$KEPT_IN")" && cp -r "$OUT" "$KEPT_IN" && echo "files kept in $KEPT_IN"
+  fi
+  rm -rf "$OUT"
+  return "$status"
+}
+trap finish EXIT
 source "$here/sanitizers.sh"
 
 mapfile -t cases < <(all_cases | grep -E -- "$pattern")
 ((${#cases[@]} > 0)) || { echo "no case matches $pattern" >&2; exit 1; }
 workers=${ZAMPO_ROBUST_WORKERS:-3}
-echo "${#cases[@]} cases on $workers workers; files in $OUT"
+echo "${#cases[@]} cases on $workers workers; files in $OUT (moved to $KEPT_IN if a case fails)"
 pids=()
 for ((w = 0; w < workers; w++)); do
   share=()
@@ -297,4 +322,3 @@ failed=$(cat "$OUT"/worker-*.txt | grep -c '^FAIL ' || true)
 ((ran == ${#cases[@]})) || { echo "only $ran of ${#cases[@]} cases reported"; cat "$OUT"/worker-*.txt; exit 1; }
 ((failed == 0)) || { echo "$failed of $ran cases failed"; exit 1; }
 echo "all $ran cases passed"
-[[ -n "${ZAMPO_ROBUST_KEEP:-}" ]] && echo "files kept in $OUT" || rm -rf "$OUT"

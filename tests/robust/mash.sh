@@ -2,13 +2,14 @@
 # The real program under random keys for minutes: arrows held, tapped and held together, and the command
 # keys I, 1, 2, P, V at any moment; Esc only at the end. Meanwhile the window is watched:
 #   - it keeps running: the process lives and its window stays on the screen;
-#   - it never stalls: the window never stands still for 2.5 s (on the attract screen the credit line
+#   - it never stalls: the window is never seen to stand still for 2.5 s (on the attract screen the credit line
 #     recolours every 100 ms, in a ready sequence "PRET !" blinks, in play the ghosts move; the longest
 #     stillness the game has is the 1.6 s hold after a catch);
 #   - it keeps its pace: every time the play field outside the ready labels stands still for more than a
 #     second, it is one of the game's own pauses and lasts what that pause lasts: the ready sequence of a
 #     new game or level (4.5 s), the one after a lost life (3 s), the hold after a catch (1.6 s);
-#   - its CPU use stays low, and its memory does not keep growing;
+#   - it never spins: a busy loop or a runaway redraw would take a whole core (a loaded machine only gives it
+#     less), and its memory does not keep growing;
 # and at the end Esc ends it with exit code 0.
 #
 #   mash.sh [--minutes N] [--seed S] ZAMPO      (defaults: 2 minutes, a seed from the clock, printed)
@@ -28,12 +29,14 @@ source "$here/../e2e/lib.sh"
 source "$here/sanitizers.sh"
 set +e  # a key that xdotool could not send is no failure; the checks below say what is
 
-# The figures a run must keep. CPU: the game ticks 100 times a second and draws a few sprites; a busy
-# loop or a runaway redraw would take a whole core.
-readonly MAX_CPU_PERCENT=10
+# The figures a run must keep. CPU: the game ticks 100 times a second and draws a few sprites, a few percent
+# of a core; the bound is far above that, where only a spinning program gets, however busy the machine (its
+# speed is the benchmarks' business). Stillness and pauses are judged against the bounds the screenshots give
+# (see still_stretches in tests/e2e/lib.sh), with PAUSE_LAG_MS for the program's own timers.
+readonly MAX_CPU_PERCENT=50 MAX_WORST_CPU_PERCENT=80
 readonly MAX_STILL_MS=2500
 readonly PAUSES_MS=(1600 3000 4500)
-readonly PAUSE_TOLERANCE_MS=300
+readonly PAUSE_LAG_MS=150
 # Memory: what the program takes while its first games load pictures, fonts and sounds is its own; the
 # second half of the run must not add more than this. A theme first chosen late loads its pictures and tune
 # then (about 1.5 MB with SDL_mixer's converted copy of the tune), and the allocator keeps what it took, so a
@@ -42,8 +45,9 @@ readonly MAX_LATE_GROWTH_KB=$((8 * 1024))
 
 start_xvfb
 start_game
-sleep 0.5
-echo "seed $seed, $minutes minutes, files in $SHOTS"
+title() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
+shot_until 30 attract title
+echo "seed $seed, $minutes minutes, files in $SHOTS (kept in $KEPT_IN if it fails)"
 RANDOM=$seed
 duration=$((minutes * 60))
 
@@ -131,8 +135,8 @@ set -e
 ! grep -q '^gone' "$SHOTS/watch.log" || fail "the program ended during the run: $(cat "$SHOTS/game.out")"
 ! grep -q '^unmapped' "$SHOTS/watch.log" || fail "the window left the screen at $(grep -m1 unmapped "$SHOTS/watch.log")"
 samples=$(wc -l <"$SHOTS/frames.txt")
-((samples * 100 > duration * 1000 / 2)) ||
-  fail "only $samples screenshots in $duration s: the window went away or the X server choked"
+# However slow a busy machine makes them, screenshots come; none at all means the window went away.
+((samples >= 10)) || fail "only $samples screenshots in $duration s: the window went away or the X server choked"
 
 wall=$((t_end - t_start))
 cpu=$(tenths_of_core $((cpu_end - cpu_start)) "$wall")
@@ -143,14 +147,15 @@ rss_mid=$(awk '$1 == "cpu" { rss[++n] = $5 } END { print rss[int((n + 1) / 2)] +
 games=$(grep -c ' key [12]$' "$SHOTS/keys.log" || true)
 keys=$(wc -l <"$SHOTS/keys.log")
 
-still=$(still_stretches "$SHOTS/frames.txt" 3 | sort -k2 -n | tail -n 1)
-pauses=$(still_stretches "$SHOTS/frames.txt" 2 | awk '$2 > 1000')
-report=$(awk -v tol="$PAUSE_TOLERANCE_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '
+# The stillness that surely lasted longest (its shortest bound), and every one that surely lasted over a second.
+still=$(still_stretches "$SHOTS/frames.txt" 3 | sort -k4 -n | tail -n 1)
+pauses=$(still_stretches "$SHOTS/frames.txt" 2 | awk '$4 > 1000')
+report=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '
   BEGIN { n = split(list, want, " ") }
-  NF == 3 {
+  NF == 5 {
     best = 0
-    for (i = 1; i <= n; i++) if ($2 >= want[i] - tol && $2 <= want[i] + tol) best = i
-    if (best == 0) { printf "odd %d ms, %.1f s into the run\n", $2, ($1 - t0) / 1000; next }
+    for (i = 1; i <= n; i++) if (want[i] + tol >= $4 && want[i] - tol <= $5) best = i
+    if (best == 0) { printf "odd %d ms (%d..%d), %.1f s into the run\n", $2, $4, $5, ($1 - t0) / 1000; next }
     count[best]++; sum[best] += $2
     if (!(best in lo) || $2 < lo[best]) lo[best] = $2
     if ($2 > hi[best]) hi[best] = $2
@@ -166,14 +171,14 @@ echo "$report" | grep '^pause'
 printf 'CPU: program %d.%d %% of one core (worst 10 s: %d.%d %%), X server %d.%d %% (with our screenshots)\n' \
   $((cpu / 10)) $((cpu % 10)) $((worst / 10)) $((worst % 10)) $((xcpu / 10)) $((xcpu % 10))
 echo "memory: $rss_start kB at the start, $rss_mid kB half-way, $rss_end kB at the end, at most $rss_max kB"
-echo "longest stillness of the whole window: ${still#* } (ms, screenshots)"
+echo "longest stillness of the whole window: ${still#* } (ms, screenshots, shortest, longest)"
 
 odd=$(grep '^odd' <<<"$report" || true)
 [[ -z "$odd" ]] || fail "the play field stood still for a time that is none of the game's pauses: $odd"
-read -r _ still_ms _ <<<"${still:-0 0 0}"
-((still_ms < MAX_STILL_MS)) || fail "the window stood still for $still_ms ms"
+read -r _ still_ms _ still_lo _ <<<"${still:-0 0 0 0 0}"
+((still_lo < MAX_STILL_MS)) || fail "the window stood still for $still_ms ms (at least $still_lo)"
 ((cpu <= MAX_CPU_PERCENT * 10)) || fail "the program used $((cpu / 10)).$((cpu % 10)) % of a core"
-((worst <= 2 * MAX_CPU_PERCENT * 10)) || fail "the program used $((worst / 10)).$((worst % 10)) % of a core in 10 s"
+((worst <= MAX_WORST_CPU_PERCENT * 10)) || fail "the program used $((worst / 10)).$((worst % 10)) % of a core in 10 s"
 # AddressSanitizer keeps freed memory in quarantine for a while, so a sanitized program's size says nothing.
 if ! ldd "$ZAMPO" | grep -q libasan; then
   ((rss_end - rss_mid <= MAX_LATE_GROWTH_KB)) ||

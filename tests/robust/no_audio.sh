@@ -20,40 +20,47 @@ cases=(
   "no sound server|SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$SHOTS/no-server|yes"
 )
 
-# within MS EXPECTED TOLERANCE: the figure is near what it should be.
-within() { (($1 >= $2 - $3 && $1 <= $2 + $3)); }
+# A pause's length is judged against the bounds the screenshots give (see still_stretches), with this much
+# leeway for the program's own timers.
+readonly LAG_MS=100
 
 for c in "${cases[@]}"; do
   IFS='|' read -r name vars report <<<"$c"
   read -r -a env_vars <<<"$vars"
   start_game_with "${env_vars[@]}"
-  sleep 0.3
+  title() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
+  shot_until 30 "attract-${name// /-}" title >/dev/null
 
   # The mad speed: an idle Zampo is caught within a second of play, so the hold and the ready sequence
   # after a lost life are seen soon.
   key i v v
   frames="$SHOTS/frames-${name// /-}.txt"
-  sample_frames 16 "$frames" &
+  sample_frames 20 "$frames" &
   sampler=$!
   sleep 0.3
-  key 1
-  sleep 4.6
+  # Left held from the ready sequence on moves the Zampo as soon as play starts; let go once the score rose,
+  # it is caught idle.
   before=$(shot "before-${name// /-}")
-  hold Left 0.4
-  after=$(shot "after-${name// /-}")
+  xdotool keydown Left
+  key 1
+  score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "$name: the score did not rise with the arrow held"; }
+  shot_until 30 "after-${name// /-}" score_rose
+  xdotool keyup Left
   wait "$sampler"
-  same_place "$before" 80 0 "$after" 80 0 96 25 && fail "$name: the score did not rise with the arrow held"
 
   # The still stretches of the play field: the ready sequence (4.5 s), the hold after the catch (killed's
-  # length), the ready sequence after the lost life (3 s).
-  read -r ready held again < <(still_stretches "$frames" 2 | awk '
-    !r && $2 >= 4000 { r = $2; next }
-    r && $2 >= 2500 && $2 <= 3500 { print r, prev, $2; found = 1; exit }
-    r { prev = $2 }
-    END { if (!found) print 0, 0, 0 }')
-  within "$ready" 4500 250 || fail "$name: the ready sequence lasted $ready ms, not 4500"
-  within "$held" 1600 250 || fail "$name: the catch held the game $held ms, not killed's 1600"
-  within "$again" 3000 250 || fail "$name: the ready sequence after the catch lasted $again ms, not 3000"
+  # length), the ready sequence after the lost life (3 s); each as its measured length, shortest and longest.
+  read -r ready ready_lo ready_hi held held_lo held_hi again again_lo again_hi < <(still_stretches "$frames" 2 | awk '
+    !r && $2 >= 4000 { r = $2 " " $4 " " $5; next }
+    r && $2 >= 2500 && $2 <= 3500 { print r, prev, $2, $4, $5; found = 1; exit }
+    r { prev = $2 " " $4 " " $5 }
+    END { if (!found) print 0, 0, 0, 0, 0, 0, 0, 0, 0 }')
+  inside 4500 "$ready_lo" "$ready_hi" "$LAG_MS" ||
+    fail "$name: the ready sequence lasted $ready ms ($ready_lo..$ready_hi), not 4500"
+  inside 1600 "$held_lo" "$held_hi" "$LAG_MS" ||
+    fail "$name: the catch held the game $held ms ($held_lo..$held_hi), not killed's 1600"
+  inside 3000 "$again_lo" "$again_hi" "$LAG_MS" ||
+    fail "$name: the ready sequence after the catch lasted $again ms ($again_lo..$again_hi), not 3000"
 
   kill -0 "$GAME_PID" 2>/dev/null || fail "$name: the program ended: $(cat "$SHOTS/game.out")"
   end_with_escape >/dev/null
@@ -65,5 +72,5 @@ for c in "${cases[@]}"; do
   else
     [[ -z "$said" ]] || fail "$name: unexpected output: $said"
   fi
-  echo "ok    $name: ready $ready ms, hold after the catch $held ms, ready again $again ms, exit 0${said:+; $said}"
+  echo "ok    $name: ready $ready ms ($ready_lo..$ready_hi), hold after the catch $held ms ($held_lo..$held_hi), ready again $again ms ($again_lo..$again_hi), exit 0${said:+; $said}"
 done
