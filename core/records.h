@@ -25,6 +25,7 @@ struct GameInfo {
   int16_t CurPlayer;   // 0 or 1: whose turn it is (index into Players)
   int16_t Speed;       // pixels per tick and divisor of every timed event: 1, 2 or 4
   Flag Playing;        // from a game's start until game over; blocks the between-games keys
+  friend bool operator==(const GameInfo&, const GameInfo&) = default;
 };
 
 // One player's turn state. Player is the one in play; Players holds both players' saved records and a
@@ -49,6 +50,7 @@ struct PlayerInfo {
   int16_t AnimFrame;   // mouth picture 0..3
   int16_t AnimStep;    // +1 or -1: the way AnimFrame moves next
   int16_t AnimTicks;   // ticks since AnimFrame last changed
+  friend bool operator==(const PlayerInfo&, const PlayerInfo&) = default;
 };
 
 // One ghost; Ghosts[1..4]. Its number is also its sprite slot and its column in the sprite sheet.
@@ -62,6 +64,7 @@ struct GhostInfo {
   int16_t Step;        // pixels per tick: Game.Speed, doubled while it is eyes
   int16_t Scared;      // ticks of fright left; 0 means not frightened
   int16_t SlowTick;    // 0 or 1, flipped every tick; a frightened ghost moves when it becomes 1
+  friend bool operator==(const GhostInfo&, const GhostInfo&) = default;
 };
 
 // One tile; Maze[row 0..30][column 0..27].
@@ -70,6 +73,7 @@ struct MazeCell {
   Flag OpenUp, OpenDown, OpenLeft, OpenRight;  // the neighbour on that side is not a wall
   int16_t Content;     // the current player's board: -1 wall, 0 empty, 1 dot, 2 power dot
   int16_t SavedContent;  // the other player's board in a two-player game
+  friend bool operator==(const MazeCell&, const MazeCell&) = default;
 };
 
 // What is needed to erase and redraw one moving sprite; Sprites[0] the player, [1..4] the ghosts.
@@ -77,6 +81,7 @@ struct SpriteSlot {
   int16_t OldX, OldY;  // top-left corner where it was drawn on the previous tick
   int16_t NewX, NewY;  // top-left corner where it is drawn on this tick
   int16_t SrcX, SrcY;  // top-left corner of its picture in the sprite sheet
+  friend bool operator==(const SpriteSlot&, const SpriteSlot&) = default;
 };
 
 constexpr int MAZE_ROWS = 31;

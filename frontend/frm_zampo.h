@@ -29,6 +29,7 @@ struct FrmZampo {
   LabelId lblHiscore;
   LabelId lblScore;
   LabelId Label1;        // "MEILLEUR SCORE"
+  friend bool operator==(const FrmZampo&, const FrmZampo&) = default;
 };
 extern FrmZampo frmZampo;
 
