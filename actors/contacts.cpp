@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/assets.h"
 #include "graphics/drawing.h"
 #include "platform/platform.h"

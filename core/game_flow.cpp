@@ -7,7 +7,6 @@
 #include "actors/ghosts.h"
 #include "actors/player.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/assets.h"
 #include "graphics/drawing.h"
 #include "maze/maze.h"

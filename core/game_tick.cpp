@@ -5,7 +5,6 @@
 #include "actors/player.h"
 #include "core/game_flow.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/drawing.h"
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 // A 16-bit field holding true or false.
 using Flag = int16_t;
 
@@ -108,9 +110,38 @@ extern int16_t Reverse[4];
 // Points for the 1st..4th ghost eaten after one power dot; [0] unused.
 extern int32_t GhostPoints[5];
 
+// The window's controls, in the window's order (an earlier control lies on top of a later one).
+// Created by Form_Load; the drawing, the game flow and the window's own routines use them.
+struct FrmZampo {
+  TimerId tmrReady;      // 500 ms: the ready sequence
+  TimerId tmrQuibo;      // 100 ms: the credit line's colour
+  TimerId tmrFlash;      // 500 ms: the blinking prompt
+  SurfaceId pctBack;     // 32 x 192, never shown: six saved sprite backgrounds
+  TimerId tmrKeyBoard;   // 10 ms: the game tick
+  SurfaceId pctTiles;    // never shown: the sprite sheet, sized by its picture
+  SurfaceId pctpicture;  // 448 x 495, never shown: the clean level picture
+  SurfaceId pctStats;    // 448 x 32 at (0, 520): the status bar
+  LabelId lblKeys;       // on pctStats: the key help line
+  SurfaceId pctScreen;   // 448 x 495 at (0, 28): the play field, shown during a game
+  LabelId lblPlayer;     // on pctScreen: "JOUEUR n" in a two-player game
+  LabelId lblReady;      // on pctScreen: "PRET !"
+  LabelId lblSpeed;
+  LabelId lblPlayers;
+  LabelId lblCoins;
+  LabelId lblQuibo;
+  LabelId lblTitle;
+  LabelId lblInsert;
+  LabelId Label3;        // "SCORE"
+  LabelId lblHiscore;
+  LabelId lblScore;
+  LabelId Label1;        // "MEILLEUR SCORE"
+  friend bool operator==(const FrmZampo&, const FrmZampo&) = default;
+};
+extern FrmZampo frmZampo;
+
 // The window's own variables.
 extern Flag FlashOn;         // flipped by the prompt's blink timer
 extern int32_t ReadyTicks;   // ready-sequence timer ticks so far
 
-// Returns every record above, and the window's control handles, to the program-start state: all zero.
+// Returns every record above, the window's control handles among them, to the program-start state: all zero.
 void ResetGameState();

@@ -9,8 +9,6 @@
 #include "graphics/assets.h"
 #include "tools/assetgen/icon.h"
 
-FrmZampo frmZampo;
-
 namespace {
 
 constexpr int WINDOW_WIDTH = 448;

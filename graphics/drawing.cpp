@@ -1,7 +1,6 @@
 #include "graphics/drawing.h"
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/assets.h"
 
 namespace {

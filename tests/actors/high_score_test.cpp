@@ -6,7 +6,6 @@
 
 #include "actors/contacts.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/platform.h"
 #include "tests/actors/board.h"
 

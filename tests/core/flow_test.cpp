@@ -6,7 +6,6 @@
 
 #include "core/game_flow.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
 #include "tests/support/board.h"
 #include "tests/support/fresh.h"

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/fresh.h"

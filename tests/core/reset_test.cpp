@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "tests/support/fresh.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/drawing.h"
 #include "maze/maze.h"
 #include "tests/support/board.h"

@@ -1,7 +1,6 @@
 #include "tests/support/board.h"
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/drawing.h"
 
 namespace {

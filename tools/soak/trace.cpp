@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "tests/support/board.h"
 #include "tools/soak/soak.h"
 
