@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "shared/maze_layout.h"
 
 // A 16-bit field holding true or false.
 using Flag = int16_t;
@@ -85,9 +86,6 @@ struct SpriteSlot {
   int16_t SrcX, SrcY;  // top-left corner of its picture in the sprite sheet
   friend bool operator==(const SpriteSlot&, const SpriteSlot&) = default;
 };
-
-constexpr int MAZE_ROWS = 31;
-constexpr int MAZE_COLS = 28;
 
 // Content codes of a maze cell.
 constexpr int16_t CELL_WALL = -1;

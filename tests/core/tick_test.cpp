@@ -7,7 +7,7 @@
 #include "core/records.h"
 #include "graphics/drawing.h"
 #include "platform/headless/headless.h"
-#include "tests/support/board.h"
+#include "tests/support/play_field.h"
 #include "tests/support/fresh.h"
 
 namespace {
