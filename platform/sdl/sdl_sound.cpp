@@ -91,7 +91,11 @@ void SdlOpenAudio() {
 }
 
 void SdlCloseAudio() {
-  if (!gSound.open) return;
+  // Without a device only the lengths were kept; they go too, so a device opened again reads every file anew.
+  if (!gSound.open) {
+    gSound.byPath.clear();
+    return;
+  }
   Mix_HaltChannel(-1);
   for (auto& [path, sound] : gSound.byPath)
     if (sound.chunk != nullptr && sound.chunk != gSound.defaultSound.chunk) Mix_FreeChunk(sound.chunk);
