@@ -8,9 +8,10 @@
 // is reported on stderr and the default sound plays in its place: an expected outcome. Anything else (a crash,
 // a read or write outside a buffer, undefined behaviour, a leak) is a finding.
 //
-// The backend loads a file on its first play and keeps it until the device closes. Opening the device costs
-// more than all the rest, so it stays open for a number of inputs and each input's files get a folder of their
-// own: every input is loaded afresh, whatever came before it.
+// The backend loads a file on its first play and keeps it until the device closes. Opening and closing the
+// device costs fifty times all the rest, so it opens once, as the program's window shows, and closes at the
+// end of the run; between two inputs every sound kept is forgotten, so each input's files are read afresh and
+// the input frees all it took (which lets libFuzzer tell a leak by the input that made it).
 //
 // Every sound is asked for asynchronously: the catch's sound, played to its end by the game, differs only in
 // the wait for its length afterwards, which would hold the fuzzer up to a minute an input and test nothing of
@@ -35,9 +36,8 @@
 
 namespace {
 
-std::string gFolder;        // the private folder of this process
-int gInputsOnDevice = 0;    // inputs played since the device was opened
-constexpr int kInputsPerDevice = 64;
+std::string gFolder;   // the private program folder of this process
+bool gDeviceOpen = false;
 
 void RemoveFolder() {
   std::error_code ignored;
@@ -48,7 +48,7 @@ void RemoveFolder() {
 void CloseDevice() {
   platform::SdlCloseAudio();
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  gInputsOnDevice = 0;
+  gDeviceOpen = false;
 }
 
 uint32_t ReadLe32(const uint8_t* p) {
@@ -146,21 +146,23 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // 1. The device as the program opens it when its window shows (or the note that there is none).
-  if (gInputsOnDevice == 0) platform::SdlOpenAudio();
+  if (!gDeviceOpen) {
+    platform::SdlOpenAudio();
+    gDeviceOpen = true;
+  }
 
-  // 2. The seven files in a folder of this input's own; those the input does not reach are missing.
-  const std::string folder = gFolder + "/" + std::to_string(gInputsOnDevice);
-  std::filesystem::create_directory(folder);
+  // 2. The seven files beside the program; those the input does not reach are missing.
   const std::vector<Piece> pieces = SplitInput(data, size);
-  for (size_t i = 0; i < kFiles; ++i)
-    if (pieces[i].present) WriteFile(folder + "/" + SOUND_FILES[i] + ".wav", data + pieces[i].at, pieces[i].size);
+  for (size_t i = 0; i < kFiles; ++i) {
+    const std::string path = gFolder + "/" + SOUND_FILES[i] + ".wav";
+    if (pieces[i].present)
+      WriteFile(path, data + pieces[i].at, pieces[i].size);
+    else
+      std::filesystem::remove(path);
+  }
 
-  // 3. The game's sounds, each loaded on its first play and kept.
-  for (const char* name : kGamePlays) SoundPlay(folder + "/" + name + ".wav", SND_ASYNC);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
-
-  // 4. Now and then the device closes, as at the program's end, and every sound kept is freed.
-  if (++gInputsOnDevice == kInputsPerDevice) CloseDevice();
+  // 3. The game's sounds, each loaded on its first play and kept; then forgotten for the next input.
+  for (const char* name : kGamePlays) SoundPlay(gFolder + "/" + name + ".wav", SND_ASYNC);
+  platform::SdlForgetSounds();
   return 0;
 }

@@ -11,6 +11,9 @@ int64_t SdlNowUs();
 void SdlOpenAudio();
 // Stops the sound and closes the device; called once at the end of the program.
 void SdlCloseAudio();
+// Stops the sound and frees every sound kept, so the next play of each file reads it anew; the device stays
+// as it is. Part of SdlCloseAudio; the sound fuzzer calls it between two inputs.
+void SdlForgetSounds();
 
 // From here on, X errors (about a window already destroyed) are ignored; called as the program closes.
 void SdlIgnoreXErrorsFromNowOn();

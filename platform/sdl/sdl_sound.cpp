@@ -90,16 +90,16 @@ void SdlOpenAudio() {
   if (gSound.defaultSound.chunk != nullptr) gSound.defaultSound.lengthUs = ChunkLengthUs(gSound.defaultSound.chunk);
 }
 
-void SdlCloseAudio() {
-  // Without a device only the lengths were kept; they go too, so a device opened again reads every file anew.
-  if (!gSound.open) {
-    gSound.byPath.clear();
-    return;
-  }
-  Mix_HaltChannel(-1);
+void SdlForgetSounds() {
+  if (gSound.open) Mix_HaltChannel(-1);
   for (auto& [path, sound] : gSound.byPath)
     if (sound.chunk != nullptr && sound.chunk != gSound.defaultSound.chunk) Mix_FreeChunk(sound.chunk);
   gSound.byPath.clear();
+}
+
+void SdlCloseAudio() {
+  SdlForgetSounds();
+  if (!gSound.open) return;
   if (gSound.defaultSound.chunk) Mix_FreeChunk(gSound.defaultSound.chunk);
   gSound.defaultSound.chunk = nullptr;
   Mix_CloseAudio();
