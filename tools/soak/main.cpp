@@ -8,7 +8,8 @@
 //                after every tick whatever N is
 //
 // The games are played in turn by a bot and by random keys, at the three speeds, with one and two players and
-// both themes; a new game is bought with coins as soon as one ends. On a violation the soak prints the tick,
+// both themes; a new game is bought with coins as soon as one ends. One bot game in four starts at level 7 or 8,
+// which the bot rarely reaches from level 1, so the shortest fright times and the last level are soaked too. On a violation the soak prints the tick,
 // the seed and the state, and exits with 1.
 #include <sys/resource.h>
 
@@ -36,12 +37,15 @@ struct GamePlan {
   int16_t speed;
   int16_t players;
   bool modified;
+  int16_t startLevel;  // the level the first player's first board is played at
 };
 
 GamePlan PlanOf(int64_t game) {
   constexpr int16_t SPEEDS[3] = {1, 2, 4};
-  return {game % 2 == 0 ? Kind::Bot : Kind::Masher, SPEEDS[(game / 2) % 3], static_cast<int16_t>(1 + (game / 6) % 2),
-          (game / 12) % 2 == 0};
+  const Kind kind = game % 2 == 0 ? Kind::Bot : Kind::Masher;
+  // Every fourth bot game, through every speed (4 and 3 share no factor): levels 7 and 8 in turn.
+  const int16_t startLevel = kind == Kind::Bot && (game / 2) % 4 == 3 ? static_cast<int16_t>(7 + (game / 8) % 2) : 1;
+  return {kind, SPEEDS[(game / 2) % 3], static_cast<int16_t>(1 + (game / 6) % 2), (game / 12) % 2 == 0, startLevel};
 }
 
 const char* KindName(Kind k) { return k == Kind::Bot ? "bot" : "random keys"; }
@@ -64,6 +68,10 @@ struct Figures {
   int64_t traceChecks = 0;
   int16_t highestLevel = 0;
   int32_t bestScore = 0;
+  int64_t startedHigh = 0;       // games whose first board was played at level 7 or 8
+  int64_t ticksAt[9] = {};       // game ticks played at each level
+  int64_t frightAt[9] = {};      // of them, ticks with a frightened ghost
+  int64_t clearedAt[9] = {};     // boards cleared at each level
 };
 
 // What the run is doing, for the report of a violation.
@@ -71,6 +79,7 @@ struct RunState {
   Options options;
   Figures figures;
   GamePlan plan{};
+  bool skipPending = false;  // the next cleared board is the one that takes a game to its start level
   std::chrono::steady_clock::time_point start;
 };
 RunState run;
@@ -116,6 +125,14 @@ void StartPlannedGame() {
   HeadlessKeyDown(plan.players == 1 ? '1' : '2');
   if (!Game.Playing || Game.Speed != plan.speed || Game.NumPlayers != plan.players)
     Violation("the keys V, P, I and " + std::to_string(plan.players) + " did not start the planned game\n");
+  // A higher start: during the ready sequence the board is made to count as cleared one level below, so the
+  // first tick takes the game's own way to the planned level (a new board, its fruit, its fright time, the
+  // status bar), as a player clearing the level below would.
+  if (plan.startLevel > 1) {
+    Player.Level = static_cast<int16_t>(plan.startLevel - 1);
+    Player.DotsLeft = 0;
+    run.skipPending = true;
+  }
 }
 
 // Between games: random-key games first press keys on the attract screen for a while, and a game they start
@@ -140,6 +157,22 @@ void NextGame(SoakRandom& rng) {
   ++run.figures.games;
 }
 
+// A board was cleared on this tick, at levelBefore: the next level, and never past the last.
+void BoardCleared(int16_t levelBefore) {
+  Figures& f = run.figures;
+  const int16_t expected = static_cast<int16_t>(levelBefore < 8 ? levelBefore + 1 : 8);
+  if (Player.Level != expected)
+    Violation("a board cleared at level " + std::to_string(levelBefore) + " led to level " +
+              std::to_string(Player.Level) + ", not " + std::to_string(expected) + "\n");
+  if (run.skipPending) {
+    run.skipPending = false;
+    ++f.startedHigh;
+    return;
+  }
+  ++f.levels;
+  ++f.clearedAt[levelBefore];
+}
+
 // One 10 ms step: keys, the clock, then the checks.
 void Step(SoakRandom& rng) {
   Figures& f = run.figures;
@@ -152,6 +185,8 @@ void Step(SoakRandom& rng) {
   const bool tickDue = TimerEnabled(frmZampo.tmrKeyBoard);
   const int16_t player = Game.CurPlayer;
   const int32_t ticksBefore = Player.Ticks;
+  const int16_t levelBefore = Player.Level;
+  const bool skipping = run.skipPending;
   HeadlessAdvance(STEP_US);
   ++f.steps;
   if (HeadlessWindowUnloaded()) Violation("the window was unloaded, though Esc was never pressed\n");
@@ -176,10 +211,20 @@ void Step(SoakRandom& rng) {
   if (e.caught == 0) {
     if (Game.CurPlayer != player) Violation("the turn passed without a lost life\n");
     if (Player.Ticks == 0)
-      ++f.levels;
+      BoardCleared(levelBefore);
     else if (Player.Ticks != ticksBefore + 1)
       Violation("Ticks went from " + std::to_string(ticksBefore) + " to " + std::to_string(Player.Ticks) +
                 " in one tick\n");
+  }
+  // The tick that only takes a game to its start level is played at no level of its own.
+  if (!(skipping && !run.skipPending) && levelBefore >= 1 && levelBefore <= 8) {
+    ++f.ticksAt[levelBefore];
+    for (int i = 1; i <= 4; ++i) {
+      if (Ghosts[i].Scared > 0) {
+        ++f.frightAt[levelBefore];
+        break;
+      }
+    }
   }
   if (Player.Level > f.highestLevel) f.highestLevel = Player.Level;
   if (Player.Score > f.bestScore) f.bestScore = Player.Score;
@@ -222,6 +267,11 @@ void PrintFigures(double seconds) {
   std::printf("steps (10 ms)  %lld\n", static_cast<long long>(f.steps));
   std::printf("games          %lld\n", static_cast<long long>(f.games));
   std::printf("levels cleared %lld (highest level reached %d)\n", static_cast<long long>(f.levels), f.highestLevel);
+  std::printf("started high   %lld games (at level 7 or 8)\n", static_cast<long long>(f.startedHigh));
+  for (int level = 1; level <= 8; ++level)
+    std::printf("  level %d      %lld ticks, %lld of them with a frightened ghost, %lld boards cleared%s\n", level,
+                static_cast<long long>(f.ticksAt[level]), static_cast<long long>(f.frightAt[level]),
+                static_cast<long long>(f.clearedAt[level]), level == 8 ? " (each one staying at level 8)" : "");
   std::printf("ghosts eaten   %lld\n", static_cast<long long>(f.ghosts));
   std::printf("fruits eaten   %lld\n", static_cast<long long>(f.fruits));
   std::printf("lives lost     %lld (extra lives %lld)\n", static_cast<long long>(f.livesLost),
