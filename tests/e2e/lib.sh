@@ -95,8 +95,9 @@ hold() {
 
 # shot NAME: a screenshot of the game's window as $SHOTS/NAME.png.
 shot() {
-  # A window that has gone would make import wait for a click: give it a few seconds at most.
-  timeout 5 import -window "$WID" "$SHOTS/$1.png" || fail "no screenshot $1: is the window gone?"
+  # A window that has gone would make import wait for a click: give it a time, a generous one, as a loaded
+  # machine makes a screenshot slow.
+  timeout 30 import -window "$WID" "$SHOTS/$1.png" || fail "no screenshot $1 within 30 s: is the window gone?"
   echo "$SHOTS/$1.png"
 }
 
@@ -220,7 +221,7 @@ sample_frames() {
     if ((t < next)); then sleep "$(printf '%d.%03d' $(((next - t) / 1000)) $(((next - t) % 1000)))"; t=$(now_ms); fi
     next=$((t + every))
     kill -0 "$GAME_PID" 2>/dev/null || break
-    timeout 5 import -window "$WID" -depth 8 "rgb:$raw" 2>/dev/null || break
+    timeout 30 import -window "$WID" -depth 8 "rgb:$raw" 2>/dev/null || break
     after=$(now_ms)
     whole=$(md5sum <"$raw")
     outside=$(convert -size 448x553 -depth 8 "rgb:$raw" -fill black -draw "rectangle $READY_BOX" rgb:- | md5sum)
