@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/common/sound_files.h"
+#include "platform/common/asset_files.h"
 #include "platform/common/toolkit.h"
 
 using namespace platform;

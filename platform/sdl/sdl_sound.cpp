@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/common/sound_files.h"
+#include "platform/common/asset_files.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
 

@@ -1,4 +1,4 @@
-#include "platform/common/sound_files.h"
+#include "platform/common/asset_files.h"
 
 #include <SDL.h>
 #include <dirent.h>

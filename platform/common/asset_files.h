@@ -1,4 +1,5 @@
-// What both backends need to know about a sound file before (or instead of) playing it.
+// The asset files as both backends find and read them: names that match whatever their case, and what a
+// sound file holds before (or instead of) playing it.
 #pragma once
 
 #include <cstdint>
