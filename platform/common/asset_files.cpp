@@ -100,10 +100,9 @@ bool FindWavChunks(std::FILE* f, int64_t fileBytes, WavFormat* format, int64_t* 
     return false;
   }
   const int64_t riffEnd = 8 + int64_t(Le32(h + 4) == 0 ? UINT32_MAX : Le32(h + 4));
-  const int64_t end = std::min(riffEnd, fileBytes);
   int64_t fmtAt = -1, fmtBytes = 0, dataAt = -1;
   int chunks = 0;
-  for (int64_t at = 12; at + 8 <= end && (fmtAt < 0 || dataAt < 0); ++chunks) {
+  for (int64_t at = 12; at < riffEnd && at + 8 <= fileBytes && (fmtAt < 0 || dataAt < 0); ++chunks) {
     if (chunks == 10000) {  // SDL's own limit
       *reason = "more than 10000 chunks";
       return false;

@@ -53,6 +53,40 @@ std::vector<uint8_t> WavOf(const WavHeader& w) {
   return b;
 }
 
+// The same file with a chunk of another kind between fmt and data: of an odd length, so padded by one byte.
+std::vector<uint8_t> WithListChunk(std::vector<uint8_t> b) {
+  const std::vector<uint8_t> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  b.insert(b.begin() + 36, list.begin(), list.end());
+  b[4] = uint8_t(b[4] + list.size());  // the RIFF size; small in these files
+  return b;
+}
+std::vector<uint8_t> WithRiffSize(std::vector<uint8_t> b, uint32_t size) {
+  for (int i = 0; i < 4; ++i) b[size_t(4 + i)] = uint8_t(size >> (8 * i));
+  return b;
+}
+// 16-bit mono PCM of `frames` silent frames at 8000 Hz, in the extensible fmt chunk some tools write.
+std::vector<uint8_t> ExtensibleWav(uint32_t frames) {
+  std::vector<uint8_t> b;
+  for (char c : std::string("RIFF")) b.push_back(uint8_t(c));
+  Put32(b, 60 + frames * 2);
+  for (char c : std::string("WAVEfmt ")) b.push_back(uint8_t(c));
+  Put32(b, 40);
+  Put16(b, 0xFFFE);
+  Put16(b, 1);
+  Put32(b, 8000);
+  Put32(b, 16000);
+  Put16(b, 2);
+  Put16(b, 16);
+  Put16(b, 22);  // the extension's size
+  Put16(b, 16);  // valid bits
+  Put32(b, 4);   // the channel mask: front centre
+  b.insert(b.end(), {1, 0, 0, 0, 0, 0, 16, 0, 128, 0, 0, 170, 0, 56, 155, 113});  // PCM's GUID
+  for (char c : std::string("data")) b.push_back(uint8_t(c));
+  Put32(b, frames * 2);
+  b.insert(b.end(), frames * 2, 0);
+  return b;
+}
+
 // Runs the call on a thread of its own; true if it returned. A call that waits on one of the FIFOs is freed
 // by a writer that opens and closes it, so a failing test ends instead of hanging.
 bool ReturnsWithoutWaitingOn(const std::vector<std::string>& fifos, const std::function<void()>& call) {
@@ -165,6 +199,10 @@ TEST(SoundPlay, RefusesSpecialFilesAndHeadersOutOfReasonForTheDefaultSound) {
       {"/over-16mb.wav",
        WavOf({.channels = 8, .rate = 192000, .bits = 32, .declared = (16 << 20) + 32, .present = 6144}),
        kDefaultSoundUs, "bytes of samples"},
+      // Good files laid out in other ways the checks must follow as SDL does.
+      {"/list-chunk.wav", WithListChunk(WavOf({.declared = 1600, .present = 1600})), 100'000, ""},
+      {"/riff-size-unknown.wav", WithRiffSize(WavOf({.declared = 1600, .present = 1600}), 0), 100'000, ""},
+      {"/extensible.wav", ExtensibleWav(800), 100'000, ""},
       {"/cut-data.wav", WavOf({.declared = 4800, .present = 3200}), 200'000, ""},
       {"/cut-header.wav", {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0},
        kDefaultSoundUs, "fmt chunk"},
