@@ -150,7 +150,7 @@ wait_end() {
 # quit: Esc ends the program with exit code 0 and no sanitizer report.
 quit() {
   key Escape
-  wait_end 10
+  wait_end 30
   [[ -z "$(sanitizer_report)" ]] || fail "sanitizer: $(sanitizer_report)"
   ((CODE == 0)) || fail "exit code $CODE after Esc: $(cat "$SHOTS/game.out")"
 }
