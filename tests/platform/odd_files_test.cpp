@@ -1,5 +1,6 @@
 // Asset files that are not what they seem: FIFOs, devices, folders and links named like pictures and
 // sounds, names in another case, and WAV headers that declare what no sound needs.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -90,7 +91,11 @@ std::vector<uint8_t> ExtensibleWav(uint32_t frames) {
 // Runs the call on a thread of its own; true if it returned. A call that waits on one of the FIFOs is freed
 // by a writer that opens and closes it, so a failing test ends instead of hanging.
 bool ReturnsWithoutWaitingOn(const std::vector<std::string>& fifos, const std::function<void()>& call) {
-  auto done = std::async(std::launch::async, call);
+  // SDL keeps its error text for each thread; on a thread it did not start, that is freed only when asked.
+  auto done = std::async(std::launch::async, [&call] {
+    call();
+    SDL_TLSCleanup();
+  });
   // The call never needs to wait on anything: the deadline only bounds a failure.
   if (done.wait_for(std::chrono::seconds(30)) == std::future_status::ready) return true;
   while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
