@@ -9,7 +9,7 @@
 #include "graphics/drawing.h"
 #include "platform/platform.h"
 #include "shared/maze_layout.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "actors/moves.h"
 #include "core/records.h"
 #include "platform/platform.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "platform/platform.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/game_flow.h"
-#include "core/game_tick.h"
+#include "game/game_flow.h"
+#include "game/game_tick.h"
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "shared/colours.h"

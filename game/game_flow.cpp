@@ -1,4 +1,4 @@
-#include "core/game_flow.h"
+#include "game/game_flow.h"
 
 #include <string>
 #include <utility>
@@ -11,7 +11,7 @@
 #include "graphics/drawing.h"
 #include "maze/maze.h"
 #include "shared/colours.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "core/game_tick.h"
+#include "game/game_tick.h"
 
 #include "actors/contacts.h"
 #include "actors/ghosts.h"
 #include "actors/player.h"
-#include "core/game_flow.h"
+#include "game/game_flow.h"
 #include "core/records.h"
 #include "graphics/drawing.h"
 #include "shared/maze_layout.h"
