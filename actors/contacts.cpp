@@ -14,18 +14,18 @@
 namespace {
 
 // A ghost touches the player when their centres are nearer than this on both axes.
-constexpr int kContactDistance = 16;
+constexpr int CONTACT_DISTANCE = 16;
 
 // Clears the lowest one, two or three bits, by Game.Speed 1, 2 or 4, so the eyes' coordinates are multiples
 // of their doubled step and still meet tile centres and the door point exactly.
-constexpr int16_t kAlignMask[5] = {0, 4094, 4092, 0, 4088};
+constexpr int16_t ALIGN_MASK[5] = {0, 4094, 4092, 0, 4088};
 
-constexpr int32_t kFruitPointsPerLevel = 500;
+constexpr int32_t FRUIT_POINTS_PER_LEVEL = 500;
 
-constexpr int32_t kExtraLifeAt[] = {10000, 50000, 100000};
+constexpr int32_t EXTRA_LIFE_AT[] = {10000, 50000, 100000};
 
 bool Touches(const GhostInfo& ghost) {
-  return std::abs(Player.X - ghost.X) < kContactDistance && std::abs(Player.Y - ghost.Y) < kContactDistance;
+  return std::abs(Player.X - ghost.X) < CONTACT_DISTANCE && std::abs(Player.Y - ghost.Y) < CONTACT_DISTANCE;
 }
 
 // The player eats a frightened ghost: it turns into eyes that go home at double speed.
@@ -43,7 +43,7 @@ void EatGhost(int16_t i) {
   ghost.Step = static_cast<int16_t>(ghost.Step * 2);
 
   // 4. Alignment to the doubled step. Dir and Out are kept: the eyes head home from their next junction.
-  const int16_t mask = kAlignMask[Game.Speed];
+  const int16_t mask = ALIGN_MASK[Game.Speed];
   ghost.Phase &= mask;
   ghost.X &= mask;
   ghost.Y &= mask;
@@ -76,10 +76,10 @@ void CheckContacts() {
 
   // 2. The fruit, only while it is on the board. The tick wipes it later on this tick, as it is then neither
   //    shown nor gone.
-  if (Player.FruitShown && !Player.FruitGone && std::abs(Player.X - FRUIT_X) < kContactDistance &&
+  if (Player.FruitShown && !Player.FruitGone && std::abs(Player.X - FRUIT_X) < CONTACT_DISTANCE &&
       Player.Y == FRUIT_Y) {
     Player.FruitShown = false;
-    AddScore(kFruitPointsPerLevel * Player.Level);
+    AddScore(FRUIT_POINTS_PER_LEVEL * Player.Level);
     PlaySound(SOUND_FRUIT, SND_ASYNC);
   }
 }
@@ -90,7 +90,7 @@ void AddScore(int32_t points) {
 
   // 2. A threshold is passed when the score before was below it and the score after is at it or above: each
   //    gives a player one life at most, since a score never falls.
-  for (int32_t threshold : kExtraLifeAt) {
+  for (int32_t threshold : EXTRA_LIFE_AT) {
     if (Player.Score >= threshold && Player.Score - points < threshold) AddLife();
   }
 

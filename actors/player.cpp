@@ -18,16 +18,16 @@ struct SteerKey {
   int16_t vk;
   int16_t dir;
 };
-constexpr SteerKey kSteerKeys[] = {
+constexpr SteerKey STEER_KEYS[] = {
     {VK_UP, DIR_UP}, {VK_DOWN, DIR_DOWN}, {VK_LEFT, DIR_LEFT}, {VK_RIGHT, DIR_RIGHT}};
 
-constexpr int32_t kDotPoints = 10;  // a dot and a power dot alike
+constexpr int32_t DOT_POINTS = 10;  // a dot and a power dot alike
 
 // The start place lies halfway between the centres of columns 13 and 14 of row 23, so the player first runs
 // half a tile to the right before it can turn.
-constexpr int16_t kStartX = 224;
-constexpr int16_t kStartY = 376;
-constexpr int16_t kStartPhase = 8;
+constexpr int16_t START_X = 224;
+constexpr int16_t START_Y = 376;
+constexpr int16_t START_PHASE = 8;
 
 // The tile of a coordinate that stands on a tile centre: the real quotient (v - 8) / 16, rounded halves to
 // even. It is exact on a centre, and only there is the result used to read the maze.
@@ -40,7 +40,7 @@ void EatDot(MazeCell& tile, const char* sound) {
   tile.Content = CELL_EMPTY;
   PlaySound(sound, SND_ASYNC);
   Player.AteDot = true;
-  AddScore(kDotPoints);
+  AddScore(DOT_POINTS);
 }
 
 // A power dot frightens and turns every ghost that roams the maze. Ghosts in the house and eyes go on as
@@ -59,10 +59,10 @@ void FrightenGhosts() {
 }  // namespace
 
 void PlayerStartState() {
-  Player.X = kStartX;
-  Player.Y = kStartY;
+  Player.X = START_X;
+  Player.Y = START_Y;
   Player.Dir = DIR_RIGHT;
-  Player.Phase = kStartPhase;
+  Player.Phase = START_PHASE;
   Player.Step = Game.Speed;
   Player.AnimFrame = 0;
   Player.AnimStep = 1;
@@ -82,7 +82,7 @@ void MovePlayer() {
   //    seen on the tick after it and never lingers on to a later centre.
   const int16_t row = TileOf(Player.Y);
   const int16_t col = TileOf(Player.X);
-  for (const SteerKey& key : kSteerKeys) {
+  for (const SteerKey& key : STEER_KEYS) {
     const bool held = PollKey(key.vk) != 0;
     if (!held || Player.Phase != 0) continue;
     if (Maze[row + DirY[key.dir]][col + DirX[key.dir]].Content != CELL_WALL) Player.Dir = key.dir;

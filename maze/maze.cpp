@@ -5,7 +5,7 @@
 
 namespace {
 
-// The junction rule by side sum (up 1, down 2, left 4, right 8): dead ends (1, 2, 4, 8), straight corridors
+// The junction rule by side sum (up 1, down 2, left 4, right 8: a bit for each direction): dead ends (1, 2, 4, 8), straight corridors
 // (3, 12) and closed tiles (0) are no junctions; corners, T-crossings and crossings are.
 bool IsJunction(int sideSum) { return !(sideSum < 5 || sideSum == 8 || sideSum == 12); }
 
@@ -35,10 +35,12 @@ void BuildMaze() {
       MazeCell& cell = Maze[r][c];
       if (cell.Content == CELL_WALL) continue;
       int sideSum = 0;
-      if (IsOpen(r - 1, c)) { cell.OpenUp = true; sideSum += 1; }
-      if (IsOpen(r + 1, c)) { cell.OpenDown = true; sideSum += 2; }
-      if (IsOpen(r, c - 1)) { cell.OpenLeft = true; sideSum += 4; }
-      if (IsOpen(r, c + 1)) { cell.OpenRight = true; sideSum += 8; }
+      for (int d = 0; d < 4; ++d) {
+        const TileSide& side = TILE_SIDES[d];
+        if (!IsOpen(r + side.rowStep, c + side.colStep)) continue;
+        cell.*side.open = true;
+        sideSum += 1 << d;
+      }
       cell.Junction = IsJunction(sideSum);
     }
   }
