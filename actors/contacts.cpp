@@ -32,17 +32,16 @@ bool Touches(const GhostInfo& ghost) {
 void EatGhost(int16_t i) {
   GhostInfo& ghost = Ghosts[i];
 
-  // 1, 2. Sound and the next points of the chain.
+  // Sound and the next points of the chain.
   PlaySound(SOUND_GHOST_EATEN, SND_ASYNC);
   ++Player.GhostChain;
   AddScore(GhostPoints[Player.GhostChain]);
 
-  // 3. Eyes.
   ghost.Eaten = true;
   ghost.Scared = 0;
   ghost.Step = static_cast<int16_t>(ghost.Step * 2);
 
-  // 4. Alignment to the doubled step. Dir and Out are kept: the eyes head home from their next junction.
+  // Alignment to the doubled step. Dir and Out are kept: the eyes head home from their next junction.
   const int16_t mask = ALIGN_MASK[Game.Speed];
   ghost.Phase &= mask;
   ghost.X &= mask;
@@ -55,12 +54,12 @@ void EatGhost(int16_t i) {
 }  // namespace
 
 void CheckContacts() {
-  // 1. The ghosts, in number order: a lower-numbered ghost is eaten first and for the lower chain value.
+  // The ghosts, in number order: a lower-numbered ghost is eaten first and for the lower chain value.
   for (int16_t i = 1; i <= 4; ++i) {
     GhostInfo& ghost = Ghosts[i];
 
-    // 1.1 Eaten, or catching the player. Eyes never catch, and only the first catcher plays its sound: the
-    //     game stands still until it has ended.
+    // Eaten, or catching the player. Eyes never catch, and only the first catcher plays its sound: the
+    // game stands still until it has ended.
     if (Touches(ghost)) {
       if (ghost.Scared > 0) {
         EatGhost(i);
@@ -70,12 +69,12 @@ void CheckContacts() {
       }
     }
 
-    // 1.2 Eyes show the eyes' picture, touching or not.
+    // Eyes show the eyes' picture, touching or not.
     if (ghost.Eaten) Sprites[i].SrcX = EYES_X;
   }
 
-  // 2. The fruit, only while it is on the board. The tick wipes it later on this tick, as it is then neither
-  //    shown nor gone.
+  // The fruit, only while it is on the board. The tick wipes it later on this tick, as it is then neither
+  // shown nor gone.
   if (Player.FruitShown && !Player.FruitGone && std::abs(Player.X - FRUIT_X) < CONTACT_DISTANCE &&
       Player.Y == FRUIT_Y) {
     Player.FruitShown = false;
@@ -85,19 +84,18 @@ void CheckContacts() {
 }
 
 void AddScore(int32_t points) {
-  // 1. The points.
   Player.Score += points;
 
-  // 2. A threshold is passed when the score before was below it and the score after is at it or above: each
-  //    gives a player one life at most, since a score never falls.
+  // A threshold is passed when the score before was below it and the score after is at it or above: each
+  // gives a player one life at most, since a score never falls.
   for (int32_t threshold : EXTRA_LIFE_AT) {
     if (Player.Score >= threshold && Player.Score - points < threshold) AddLife();
   }
 
-  // 3. The score, also for 0 points: that is how the score of a player whose turn begins is shown.
+  // The score, also for 0 points: that is how the score of a player whose turn begins is shown.
   LabelSetText(frmZampo.lblScore, std::to_string(Player.Score));
 
-  // 4. The high score follows the score once passed.
+  // The high score follows the score once passed.
   if (Player.Score > Game.HiScore) {
     Game.HiScore = Player.Score;
     LabelSetText(frmZampo.lblHiscore, std::to_string(Game.HiScore));

@@ -6,6 +6,7 @@
 #include "actors/moves.h"
 #include "core/records.h"
 #include "platform/platform.h"
+#include "shared/maze_layout.h"
 #include "shared/sheet_layout.h"
 
 namespace {
@@ -60,26 +61,26 @@ int16_t DrawSide() { return Rnd() <= 0.5 ? DIR_LEFT : DIR_RIGHT; }
 // Inside the house a ghost ignores the maze: it bounces between the turning lines, waits at its post until
 // the ghost before it is out, and goes up the centre column on its second stay on the centre point.
 void HouseRules(GhostInfo& ghost) {
-  // 1. Turn at the turning lines; eyes coming in become a ghost again here.
+  // Turn at the turning lines; eyes coming in become a ghost again here.
   if ((ghost.Y == UPPER_TURN || ghost.Y == LOWER_TURN) && (ghost.Dir == DIR_UP || ghost.Dir == DIR_DOWN)) {
     ghost.Dir = static_cast<int16_t>(1 - ghost.Dir);
     ghost.Eaten = false;
   }
 
-  // 2. The second stay on the centre point sends the ghost up and out.
+  // The second stay on the centre point sends the ghost up and out.
   if (ghost.X == CENTRE_COLUMN && ghost.Y == UPPER_TURN) {
     ++ghost.HouseTurns;
     if (ghost.HouseTurns > 1) ghost.Dir = DIR_UP;
   }
 
-  // 3, 4. Ghost 2 goes once ghost 3 is out, ghost 4 once ghost 2 is.
+  // Ghost 2 goes once ghost 3 is out, ghost 4 once ghost 2 is.
   if (ghost.X == LEFT_POST && Ghosts[3].Out) ghost.Dir = DIR_RIGHT;
   if (ghost.X == RIGHT_POST && Ghosts[2].Out) ghost.Dir = DIR_LEFT;
 
-  // 5. Reaching the centre column from a post.
+  // Reaching the centre column from a post.
   if (ghost.X == CENTRE_COLUMN && (ghost.Dir == DIR_LEFT || ghost.Dir == DIR_RIGHT)) ghost.Dir = DIR_UP;
 
-  // 6. Out through the door point.
+  // Out through the door point.
   if (ghost.Y == DOOR_Y) {
     ghost.Phase = LEAVE_PHASE;
     ghost.Dir = DrawSide();
@@ -92,32 +93,32 @@ void HouseRules(GhostInfo& ghost) {
 void Decide(int16_t i, bool& stay) {
   GhostInfo& ghost = Ghosts[i];
 
-  // 1. The ghost's tile.
-  const int16_t gc = static_cast<int16_t>(ghost.X / 16);
-  const int16_t gr = static_cast<int16_t>(ghost.Y / 16);
+  // The ghost's tile.
+  const int16_t gc = static_cast<int16_t>(ghost.X / TILE);
+  const int16_t gr = static_cast<int16_t>(ghost.Y / TILE);
 
-  // 2. The tile that holds the player's centre.
-  auto tc = static_cast<int16_t>(Player.X / 16);
-  auto tr = static_cast<int16_t>(Player.Y / 16);
+  // The tile that holds the player's centre.
+  auto tc = static_cast<int16_t>(Player.X / TILE);
+  auto tr = static_cast<int16_t>(Player.Y / TILE);
 
-  // 3. Ambush: ahead of the player unless already close. The target may leave the grid; it is only compared.
+  // Ambush: ahead of the player unless already close. The target may leave the grid; it is only compared.
   const int distance = std::abs(tc - gc) + std::abs(tr - gr);
   if (distance > AMBUSH[i].beyond) {
     tc = static_cast<int16_t>(tc + DirX[Player.Dir] * AMBUSH[i].tilesAhead);
     tr = static_cast<int16_t>(tr + DirY[Player.Dir] * AMBUSH[i].tilesAhead);
   }
 
-  // 4. Eyes go home.
+  // Eyes go home.
   if (ghost.Eaten) {
     tc = HOME_COL;
     tr = HOME_ROW;
   }
 
-  // 5. Only a junction offers a choice; elsewhere the ghost follows the corridor.
+  // Only a junction offers a choice; elsewhere the ghost follows the corridor.
   const MazeCell& tile = Maze[gr][gc];
   if (!tile.Junction) return;
 
-  // 6. The way to the target; a frightened ghost flees.
+  // The way to the target; a frightened ghost flees.
   auto sx = Sign(tc - gc);
   auto sy = Sign(tr - gr);
   if (ghost.Scared > 0) {
@@ -125,11 +126,11 @@ void Decide(int16_t i, bool& stay) {
     sy = static_cast<int16_t>(-sy);
   }
 
-  // 7. The way it came, taken before any change, is never chosen.
+  // The way it came, taken before any change, is never chosen.
   const int16_t back = Reverse[ghost.Dir];
   stay = true;
 
-  // 8-10. The passes. Within a pass the tests run up, down, left, right, and a later one that holds wins.
+  // The passes. Within a pass the tests run up, down, left, right, and a later one that holds wins.
   for (PassTest pass : PASSES) {
     if (!stay) break;
     for (int16_t d = 0; d < 4; ++d) {
@@ -144,18 +145,16 @@ void Decide(int16_t i, bool& stay) {
 void MoveGhost(int16_t i) {
   GhostInfo& ghost = Ghosts[i];
 
-  // 1. Where the sprite was drawn on the previous tick, for the erase.
+  // Where the sprite was drawn on the previous tick, for the erase.
   Sprites[i].OldX = static_cast<int16_t>(ghost.X - 16);
   Sprites[i].OldY = static_cast<int16_t>(ghost.Y - 16);
 
-  // 2. The stay flag.
   bool stay = false;
 
-  // 3. The house.
   if (!ghost.Out) HouseRules(ghost);
 
-  // 4. The maze, also on the tick the house let the ghost out. Eyes on the door point go in at the normal
-  //    step; their Phase there is 8, so the decision that follows finds nothing to decide.
+  // The maze, also on the tick the house let the ghost out. Eyes on the door point go in at the normal
+  // step; their Phase there is 8, so the decision that follows finds nothing to decide.
   if (ghost.Out) {
     if (ghost.X == CENTRE_COLUMN && ghost.Y == DOOR_Y && ghost.Eaten) {
       ghost.Step /= 2;
@@ -165,18 +164,18 @@ void MoveGhost(int16_t i) {
     if (ghost.Phase == 0) Decide(i, stay);
   }
 
-  // 5, 6. A frightened ghost moves only on the ticks on which SlowTick becomes 1; all four flip together,
-  //       so all frightened ghosts move on the same ticks.
+  // A frightened ghost moves only on the ticks on which SlowTick becomes 1; all four flip together,
+  // so all frightened ghosts move on the same ticks.
   ghost.SlowTick = static_cast<int16_t>(1 - ghost.SlowTick);
   if (ghost.Scared > 0 && ghost.SlowTick == 0) stay = true;
 
-  // 7. The move, with the tunnel wrap.
+  // The move, with the tunnel wrap.
   if (!stay) StepAlong(ghost.X, ghost.Y, ghost.Phase, ghost.Dir, ghost.Step);
 
-  // 8. Fright runs out on every tick, moved or not.
+  // Fright runs out on every tick, moved or not.
   if (ghost.Scared > 0) --ghost.Scared;
 
-  // 9. Where and what to draw: the ghost's own picture; eyes and fright are put in later in the tick.
+  // Where and what to draw: the ghost's own picture; eyes and fright are put in later in the tick.
   Sprites[i].NewX = static_cast<int16_t>(ghost.X - 16);
   Sprites[i].NewY = static_cast<int16_t>(ghost.Y - 16);
   Sprites[i].SrcX = GhostCellX(i);

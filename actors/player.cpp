@@ -70,16 +70,16 @@ void PlayerStartState() {
 }
 
 void MovePlayer() {
-  // 1. Both flags describe this tick only.
+  // Both flags describe this tick only.
   Player.AteDot = false;
   Player.FreshStart = false;
 
-  // 2. Where the sprite was drawn on the previous tick, for the erase.
+  // Where the sprite was drawn on the previous tick, for the erase.
   Sprites[0].OldX = static_cast<int16_t>(Player.X - 16);
   Sprites[0].OldY = static_cast<int16_t>(Player.Y - 16);
 
-  // 3. Steering. Every key is polled on every tick, also when the player is between centres, so a tap is
-  //    seen on the tick after it and never lingers on to a later centre.
+  // Steering. Every key is polled on every tick, also when the player is between centres, so a tap is
+  // seen on the tick after it and never lingers on to a later centre.
   const int16_t row = TileOf(Player.Y);
   const int16_t col = TileOf(Player.X);
   for (const SteerKey& key : STEER_KEYS) {
@@ -88,11 +88,11 @@ void MovePlayer() {
     if (Maze[row + DirY[key.dir]][col + DirX[key.dir]].Content != CELL_WALL) Player.Dir = key.dir;
   }
 
-  // 4. The tile ahead in the direction steering left.
+  // The tile ahead in the direction steering left.
   const int16_t aheadCol = TileOf(Player.X + DirX[Player.Dir] * 16);
   const int16_t aheadRow = TileOf(Player.Y + DirY[Player.Dir] * 16);
 
-  // 5. Eating, only on a centre: between two centres the player always goes on to the next one.
+  // Eating, only on a centre: between two centres the player always goes on to the next one.
   bool blocked = false;
   if (Player.Phase == 0) {
     MazeCell& ahead = Maze[aheadRow][aheadCol];
@@ -113,11 +113,11 @@ void MovePlayer() {
     }
   }
 
-  // 6. Moving, with the tunnel wrap.
+  // Moving, with the tunnel wrap.
   if (!blocked) StepAlong(Player.X, Player.Y, Player.Phase, Player.Dir, Player.Step);
 
-  // 7. The mouth, also while blocked. The turn test runs on every tick, so the stay at either end flips
-  //    AnimStep an odd number of times and the first stay at 0 after a reset an even number.
+  // The mouth, also while blocked. The turn test runs on every tick, so the stay at either end flips
+  // AnimStep an odd number of times and the first stay at 0 after a reset an even number.
   ++Player.AnimTicks;
   if (Player.AnimTicks > 4) {
     Player.AnimFrame += Player.AnimStep;
@@ -125,7 +125,7 @@ void MovePlayer() {
   }
   if (Player.AnimFrame > 2 || Player.AnimFrame < 1) Player.AnimStep = static_cast<int16_t>(-Player.AnimStep);
 
-  // 8. Where and what to draw on this tick.
+  // Where and what to draw on this tick.
   Sprites[0].NewX = static_cast<int16_t>(Player.X - 16);
   Sprites[0].NewY = static_cast<int16_t>(Player.Y - 16);
   Sprites[0].SrcX = ZampoCellX(Player.Dir);

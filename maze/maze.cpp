@@ -14,10 +14,10 @@ bool IsOpen(int row, int col) { return Maze[row][col].Content != CELL_WALL; }
 }  // namespace
 
 void BuildMaze() {
-  // 1. A full board is counted afresh.
+  // A full board is counted afresh.
   Player.DotsLeft = 0;
 
-  // 2. Contents. A blank leaves the cell as it is: every blank already holds 0, on both boards.
+  // Contents. A blank leaves the cell as it is: every blank already holds 0, on both boards.
   for (int r = 0; r < MAZE_ROWS; ++r) {
     for (int c = 0; c < MAZE_COLS; ++c) {
       switch (MazeRows[r][c]) {
@@ -29,7 +29,7 @@ void BuildMaze() {
     }
   }
 
-  // 3. Open sides and junctions, for the tiles whose four neighbours exist. Open sides are only ever set.
+  // Open sides and junctions, for the tiles whose four neighbours exist. Open sides are only ever set.
   for (int r = 1; r <= 29; ++r) {
     for (int c = 1; c <= 26; ++c) {
       MazeCell& cell = Maze[r][c];
@@ -45,6 +45,6 @@ void BuildMaze() {
     }
   }
 
-  // 4. The level picture with this board's dots.
+  // The level picture with this board's dots.
   DrawLevel();
 }
