@@ -85,8 +85,10 @@ struct TileSide {
   int16_t rowStep, colStep;
   Flag MazeCell::*open;
 };
-constexpr TileSide TILE_SIDES[4] = {
-    {-1, 0, &MazeCell::OpenUp}, {1, 0, &MazeCell::OpenDown}, {0, -1, &MazeCell::OpenLeft}, {0, 1, &MazeCell::OpenRight}};
+constexpr TileSide TILE_SIDES[4] = {{-1, 0, &MazeCell::OpenUp},
+                                     {1, 0, &MazeCell::OpenDown},
+                                     {0, -1, &MazeCell::OpenLeft},
+                                     {0, 1, &MazeCell::OpenRight}};
 
 // What is needed to erase and redraw one moving sprite; Sprites[0] the player, [1..4] the ghosts.
 struct SpriteSlot {

@@ -5,8 +5,9 @@
 
 namespace {
 
-// The junction rule by side sum (up 1, down 2, left 4, right 8: a bit for each direction): dead ends (1, 2, 4, 8), straight corridors
-// (3, 12) and closed tiles (0) are no junctions; corners, T-crossings and crossings are.
+// The junction rule by side sum, a bit for each open side in direction order (up 1, down 2, left 4, right 8):
+// dead ends (1, 2, 4, 8), straight corridors (3, 12) and closed tiles (0) are no junctions; corners,
+// T-crossings and crossings are.
 bool IsJunction(int sideSum) { return !(sideSum < 5 || sideSum == 8 || sideSum == 12); }
 
 bool IsOpen(int row, int col) { return Maze[row][col].Content != CELL_WALL; }
