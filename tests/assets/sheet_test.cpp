@@ -8,7 +8,7 @@
 
 #include "shared/maze_layout.h"
 #include "shared/sheet_layout.h"
-#include "tests/assets/asset_files.h"
+#include "tests/assets/read_back.h"
 
 namespace {
 
