@@ -57,7 +57,7 @@ uint32_t ReadLe32(const uint8_t* p) {
 
 constexpr size_t kFiles = sizeof(SOUND_FILES) / sizeof(SOUND_FILES[0]);
 
-// Where each file lies in an input; size 0 with at == 0 is a missing file.
+// Where each file lies in an input; a file the input does not reach is not present (missing beside the program).
 struct Piece {
   size_t at = 0, size = 0;
   bool present = false;
