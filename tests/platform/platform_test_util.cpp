@@ -1,9 +1,11 @@
 #include "tests/platform/platform_test_util.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace platform_test {
 
@@ -18,6 +20,24 @@ void Put32(std::vector<uint8_t>& b, uint32_t v) {
   Put16(b, v >> 16);
 }
 
+// The test program's own folder under the temporary folder, made on first use and removed when the program
+// ends: two runs side by side (two builds, two people on one machine) never share a file, and none is left.
+const std::filesystem::path& OwnFolder() {
+  static const struct Root {
+    std::filesystem::path path;
+    Root() {
+      std::string pattern = (std::filesystem::path(testing::TempDir()) / "zampo_platform.XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder under " + testing::TempDir());
+      path = pattern;
+    }
+    ~Root() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } root;
+  return root.path;
+}
+
 }  // namespace
 
 void SetPixel(SurfaceId s, int x, int y, uint32_t pixel) {
@@ -29,8 +49,7 @@ uint32_t PixelAt(SurfaceId s, int x, int y) { return SurfacePixels(s)[size_t(y) 
 
 std::string FreshFolder(const std::string& name) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder =
-      std::filesystem::path(testing::TempDir()) / "zampo_platform" / (std::string(info->name()) + "_" + name);
+  const std::filesystem::path folder = OwnFolder() / (std::string(info->name()) + "_" + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder.string();
