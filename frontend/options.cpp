@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+// The build gives the version of the project; a build without it still says which program it is.
+#ifndef ZAMPO_VERSION
+#define ZAMPO_VERSION "unknown"
+#endif
+
 ProgramOptions Options;
 
 namespace {
@@ -23,16 +28,33 @@ const OptionRow kOptions[] = {
      [](const char*, std::string*) { return Options.version = true; }},
 };
 
+// The keys as the window reads them; the manual page and the README show the same list.
+constexpr const char* kKeys =
+    "Keys:\n"
+    "  I                     insert a coin (up to 99), also during a game\n"
+    "  1                     start a one-player game (one coin)\n"
+    "  2                     start a two-player game (two coins)\n"
+    "  P                     between games: switch the theme, modified or original\n"
+    "  V                     between games: switch the speed, normal, turbo, mad\n"
+    "  arrow keys            steer the Zampo\n"
+    "  Esc                   quit, at any moment\n";
+
+constexpr const char* kFiles =
+    "Files:\n"
+    "  The pictures (*.bmp) and sounds (*.wav) are read beside the program when they are there (a build\n"
+    "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
+    "  folder, so a moved prefix still works).\n";
+
 }  // namespace
 
 std::string UsageText() {
-  std::string text = "Usage: zampo [OPTION]...\n\nOptions:\n";
+  std::string text = "Usage: zampo [OPTION]...\nA maze arcade game: eat every dot, keep away from the ghosts.\n\nOptions:\n";
   for (const OptionRow& o : kOptions) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 24) left.resize(24, ' ');
     text += left + o.help + "\n";
   }
-  return text;
+  return text + "\n" + kKeys + "\n" + kFiles;
 }
 
 int ParseOptions(int argc, char** argv) {
@@ -59,7 +81,7 @@ int ParseOptions(int argc, char** argv) {
     return 0;
   }
   if (Options.version) {
-    std::puts("zampo");
+    std::puts("zampo " ZAMPO_VERSION);
     return 0;
   }
   return -1;

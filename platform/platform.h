@@ -143,5 +143,10 @@ void SoundPlay(const std::string& path, int32_t mode);
 // ---- System -------------------------------------------------------------------------------------------------------
 // The folder of the program's own file (not the working directory), without a trailing separator.
 std::string ProgramFolder();
+// The full path of one of the game's own files by name ("level1.bmp"): beside the program when it is there
+// (a build folder), else in the data folder of the program's install prefix, found from the program's own
+// folder so that a prefix moved elsewhere still works. A file in neither place gets the path beside the
+// program, so that whoever fails to open it names the file as it always has.
+std::string GameFilePath(const std::string& name);
 // A uniform number in [0, 1). Never seeded from the clock: every run draws the same sequence.
 double Rnd();
