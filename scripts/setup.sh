@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game needs; with "test", also what the tests need.
+# Installs the Debian 12 packages the game needs; with "package", also what cpack -G DEB needs; with "test",
+# also what the tests need (the package's among them).
 # Installs only what is missing, so a second run costs a few seconds. Where it cannot install (no apt-get,
 # or neither root nor sudo) it names what is missing and stops.
 set -euo pipefail
@@ -13,14 +14,18 @@ rows=(
   "fonts-wine - /usr/share/wine/fonts/tahoma.ttf"
   "fonts-dejavu-core - /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 )
+if [[ "${1:-}" == "package" || "${1:-}" == "test" ]]; then
+  # cpack works out the package's dependencies with dpkg-shlibdeps, and finds the binaries with file.
+  rows+=("dpkg-dev - dpkg-shlibdeps" "file - file")
+fi
 if [[ "${1:-}" == "test" ]]; then
   rows+=(
     "libgtest-dev gtest -" "libgmock-dev gmock -" "libbenchmark-dev benchmark -"
     "xvfb - Xvfb" "xauth - xauth" "xdotool - xdotool" "x11-utils - xdpyinfo" "imagemagick - convert"
     "clang - clang" "libclang-rt-14-dev - -" "procps - ps"
     "xfonts-base - /usr/share/fonts/X11/misc/fonts.dir"  # the X core fonts SDL draws its message box with
-    # The package's checks: cpack's dependency list, lintian, the desktop entry and metainfo validators.
-    "dpkg-dev - dpkg-shlibdeps" "fakeroot - fakeroot" "file - file" "lintian - lintian"
+    # The package's checks (lintian, the desktop entry and metainfo validators), fakeroot to build one by hand.
+    "fakeroot - fakeroot" "lintian - lintian"
     "desktop-file-utils - desktop-file-validate" "appstream - appstreamcli"
   )
 fi
