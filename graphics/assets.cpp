@@ -1,8 +1,7 @@
 #include "graphics/assets.h"
 
 PictureId LoadGamePicture(const char* name) {
-  // The names keep the separator they were once appended with; the lookup wants the bare file name.
-  const std::string path = GameFilePath(name[0] == '/' ? name + 1 : name);
+  const std::string path = GameFilePath(name);
   std::string reason;
   const PictureId picture = PictureLoad(path, &reason);
   // Without its pictures the game cannot draw a board: end in order. The reason names the file.

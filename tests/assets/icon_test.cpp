@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/assetgen/icon.h"
+#include "shared/icon.h"
 
 namespace {
 
@@ -58,10 +58,9 @@ TEST(Icon, EverySizeOfTheThemeDrawsTheSameDesign) {
     for (const Place& p : places) {
       const int x = int(p.x * size / 32), y = int(p.y * size / 32);
       const uint32_t pixel = icon[size_t(y) * size_t(size) + size_t(x)];
-      if (p.part == Place::Clear) EXPECT_EQ(Alpha(pixel), 0u) << size << ": " << p.x << ", " << p.y;
-      if (p.part == Place::Yellow) EXPECT_TRUE(OpaqueYellow(pixel)) << size << ": " << p.x << ", " << p.y;
-      if (p.part == Place::Dark)
-        EXPECT_TRUE(Alpha(pixel) == 255 && ((pixel >> 16) & 0xFF) < 80) << size << ": the eye";
+      const bool dark = Alpha(pixel) == 255 && ((pixel >> 16) & 0xFF) < 80;
+      const bool ok = p.part == Place::Clear ? Alpha(pixel) == 0 : p.part == Place::Yellow ? OpaqueYellow(pixel) : dark;
+      EXPECT_TRUE(ok) << size << ": " << p.x << ", " << p.y << " is " << std::hex << pixel;
     }
     // Every size covers the share of a disc of radius 14.5 on 32 with a wedge of 2 x 0.62 radians cut
     // out, up to the blending of the edge.

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "shared/asset_names.h"
+#include "shared/icon.h"
 #include "tools/assetgen/assetgen.h"
-#include "tools/assetgen/icon.h"
 #include "tools/assetgen/png.h"
 
 namespace {
@@ -18,14 +19,11 @@ struct PictureFile {
 };
 
 constexpr PictureFile PICTURES[] = {
-    {"level1.bmp", DrawLevelPicture, Theme::Modified},
-    {"levelold.bmp", DrawLevelPicture, Theme::Original},
-    {"zampopics.bmp", DrawSpriteSheet, Theme::Modified},
-    {"zampopicsold.bmp", DrawSpriteSheet, Theme::Original},
+    {LEVEL_MODIFIED, DrawLevelPicture, Theme::Modified},
+    {LEVEL_ORIGINAL, DrawLevelPicture, Theme::Original},
+    {SHEET_MODIFIED, DrawSpriteSheet, Theme::Modified},
+    {SHEET_ORIGINAL, DrawSpriteSheet, Theme::Original},
 };
-
-constexpr const char* SOUNDS[] = {"startMusic", "startMusicold", "eatpill", "fruiteat",
-                                  "ghosteat",   "killed",        "extralife"};
 
 // The sizes of the icon theme's folders that menus and task bars look in.
 constexpr int ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
@@ -61,7 +59,7 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
-  for (const char* name : SOUNDS) {
+  for (const char* name : SOUND_FILES) {
     std::string path = folder + "/" + name + ".wav";
     Samples samples = MakeSound(name);
     if (samples.empty() || !WriteWav(path, samples)) {
