@@ -1,6 +1,6 @@
 // Where the game's pictures and sounds are: the build leaves them beside the program, an install puts them
 // in the prefix's data folder.
-#include "platform/common/sound_files.h"
+#include "platform/common/asset_files.h"
 #include "platform/platform.h"
 
 // The data folder as seen from the program's folder ("../share/zampo"), set by the build from the install
