@@ -48,7 +48,10 @@ constexpr const char* kFiles =
 }  // namespace
 
 std::string UsageText() {
-  std::string text = "Usage: zampo [OPTION]...\nA maze arcade game: eat every dot, keep away from the ghosts.\n\nOptions:\n";
+  std::string text =
+      "Usage: zampo [OPTION]...\n"
+      "A maze arcade game: eat every dot, keep away from the ghosts.\n\n"
+      "Options:\n";
   for (const OptionRow& o : kOptions) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 24) left.resize(24, ' ');

@@ -35,7 +35,10 @@ struct Prefix {
   }
 };
 
-void Touch(const fs::path& file) { std::FILE* f = std::fopen(file.c_str(), "w"); if (f) std::fclose(f); }
+void Touch(const fs::path& file) {
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  if (f) std::fclose(f);
+}
 
 // Files named by what the test puts where; "asked" is what the game asks for.
 struct Case {
@@ -93,7 +96,8 @@ TEST(GameFilePath, AGameStartsFromAnInstalledPrefixAlone) {
     LoadGamePicture(LEVEL_ORIGINAL);
     ADD_FAILURE() << "a missing picture did not end the game";
   } catch (const PlatformFatalError& e) {
-    EXPECT_NE(std::string(e.what()).find((prefix.bin / "levelold.bmp").string()), std::string::npos) << e.what();
+    const std::string message = e.what();
+    EXPECT_NE(message.find((prefix.bin / "levelold.bmp").string()), std::string::npos) << message;
   }
 }
 
