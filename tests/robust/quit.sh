@@ -39,16 +39,18 @@ quit() {
   esac
 }
 
-# ended_within SECONDS: waits for the game to end; sets $code and $took (milliseconds since $t0).
+# ended_within SECONDS: waits for the game to end, false if it does not; sets $code and $took (milliseconds
+# since $t0). Called with stderr to /dev/null: bash reports there a job ended by a signal.
 ended_within() {
   local limit=$(($(now_ms) + $1 * 1000))
   while kill -0 "$GAME_PID" 2>/dev/null && (($(now_ms) < limit)); do sleep 0.01; done
   took=$(($(now_ms) - t0))
-  kill -0 "$GAME_PID" 2>/dev/null && fail "$name: still running $took ms after the quit: $(cat "$SHOTS/game.out")"
+  kill -0 "$GAME_PID" 2>/dev/null && return 1
   code=0
-  { wait "$GAME_PID"; } 2>/dev/null || code=$?
+  wait "$GAME_PID" || code=$?
   GAME_PID=""
 }
+still_running() { fail "$name: still running $took ms after the quit: $(cat "$SHOTS/game.out")"; }
 
 # The game's own lines: ALSA's library speaks on stderr when it finds no card.
 said() { grep -v '^ALSA lib ' "$SHOTS/game.out" | grep -v '^zampo: no audio device' || true; }
@@ -63,7 +65,7 @@ for how in esc close term int; do
       start_game_with SDL_AUDIODRIVER=$audio "${preload[@]}"
       t0=$(now_ms)
       quit "$how"
-      ended_within 10
+      ended_within 10 2>/dev/null || still_running
       ((code == 0)) || fail "$name: exit code $code: $(said)"
       [[ -z "$(said)" ]] || fail "$name: unexpected output: $(said)"
     done
@@ -75,7 +77,7 @@ name="an X error while the game runs"
 start_game_with SDL_AUDIODRIVER=dummy
 t0=$(now_ms)
 "$POKE" destroy "$WID"
-ended_within 10
+ended_within 10 2>/dev/null || still_running
 ((code == 1)) && grep -q '^X Error of failed request' "$SHOTS/game.out" ||
   fail "$name: expected Xlib's report and exit code 1, got $code: $(said)"
 echo "ok    $name ends the program as Xlib does (exit 1)"
@@ -130,7 +132,7 @@ for c in "esc|zampo-none" "close|dummy" "term|zampo-none"; do
   held_now "$frames" || fail "$name: no hold seen after 11 s of play: $(still_stretches "$frames" 2 | tr '\n' ';')"
   t0=$(now_ms)
   quit "$how"
-  ended_within 10
+  ended_within 10 2>/dev/null || still_running
   ((code == 0)) || fail "$name: exit code $code: $(said)"
   echo "ok    $name: ended $took ms after the quit, exit 0"
 done
@@ -168,7 +170,7 @@ same_place "$before" 80 0 "$after" 80 0 96 25 && fail "$name: the arrow pressed 
 kill -0 "$GAME_PID" 2>/dev/null || fail "$name: the program ended: $(said)"
 t0=$(now_ms)
 quit esc
-ended_within 10
+ended_within 10 2>/dev/null || still_running
 ((code == 0)) || fail "$name: exit code $code after Esc: $(said)"
 echo "ok    $name: the hold lasted $held ms, the ready sequence after it $again ms, the arrow steered afterwards"
 ZAMPO=$ORIGINAL
@@ -201,7 +203,7 @@ for sig in TERM INT KILL; do
   box_pids=$(pgrep -P "$GAME_PID" || true)
   t0=$(now_ms)
   kill -"$sig" "$GAME_PID"
-  ended_within 10
+  ended_within 10 2>/dev/null || still_running
   # The box's processes are gone (or wait, dead, for their new parent to collect them).
   for p in $box_pids; do
     state=$(ps -o stat= -p "$p" 2>/dev/null || true)
