@@ -110,7 +110,7 @@ game_with_killed() {
 held_now() {
   awk '
     NR == 1 { pic = $2; since = $1; next }
-    $2 != pic { if ($1 - since >= 4000) ready = 1; else if (ready) played = 1; pic = $2; since = $1 }
+    $2 != pic { if ($1 - since >= 4000) ready = 1; pic = $2; since = $1 }
     { last = $1 }
     END { exit !(ready && last - since >= 3000) }' "$1"
 }
