@@ -31,4 +31,6 @@ void ResetGameState() {
   FlashOn = false;
   ReadyTicks = 0;
   frmZampo = {};
+  Away = {};
+  Muted = false;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "core/records.h"
 #include "platform/platform.h"
 
 // The window's controls, in the window's order (an earlier control lies on top of a later one).
@@ -32,10 +34,24 @@ struct FrmZampo {
 };
 extern FrmZampo frmZampo;
 
+// A game waits while its window is away (no focus, or minimised): which of its timers the hold stopped.
+struct AwayHold {
+  Flag Holding;   // a game is held
+  Flag Tick;      // tmrKeyBoard ran when the hold began
+  Flag Ready;     // tmrReady ran when the hold began
+};
+extern AwayHold Away;
+extern Flag Muted;  // M switched the sound off
+
 // Start-up: shows the window with every control, fills the tables and the defaults.
 void Form_Load();
 // The window's key-down event.
 void Form_KeyDown(int16_t keyCode, int16_t shift);
+// The window's presence changed: a game in play or in its ready sequence holds while the window is away and
+// goes on where it stopped when it is back. The attract screen goes on either way.
+void Form_Presence(bool present);
+// The game's records in one line (scores, lives, levels, coins, the boards), for recordings and replays.
+std::string GameSummary();
 // Shows the coin count and the player choice it allows.
 void ShowCoins();
 // Every 500 ms between games: blinks the coin prompt.

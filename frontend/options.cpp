@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/platform.h"
+
 ProgramOptions Options;
 
 namespace {
@@ -21,6 +23,10 @@ const OptionRow kOptions[] = {
      [](const char*, std::string*) { return Options.help = true; }},
     {"--version", nullptr, "print the version and exit",
      [](const char*, std::string*) { return Options.version = true; }},
+    {"--record", "FILE", "write the game's keys and timers to FILE, to replay it",
+     [](const char* v, std::string*) { return !(Options.record = v).empty(); }},
+    {"--replay", "FILE", "play FILE, written by --record, back in the window",
+     [](const char* v, std::string*) { return !(Options.replay = v).empty(); }},
 };
 
 }  // namespace
@@ -61,6 +67,19 @@ int ParseOptions(int argc, char** argv) {
   if (Options.version) {
     std::puts("zampo");
     return 0;
+  }
+  // Both open their file now, so that a file that will not do ends the program before the window shows.
+  std::string why;
+  if (!Options.record.empty() && !Options.replay.empty()) {
+    why = "--record and --replay do not go together: a replay writes nothing";
+  } else if (!Options.record.empty()) {
+    RecordTo(Options.record, &why);
+  } else if (!Options.replay.empty()) {
+    ReplayFrom(Options.replay, &why);
+  }
+  if (!why.empty()) {
+    std::fprintf(stderr, "zampo: %s\n", why.c_str());
+    return 2;
   }
   return -1;
 }
