@@ -14,7 +14,7 @@ namespace {
 constexpr char kMagic[8] = {'Z', 'A', 'M', 'P', 'O', 'R', 'E', 'C'};
 constexpr uint8_t kVersion = 1;
 constexpr uint8_t TAG_TIMER_LAST = 0x3F, TAG_KEY = 0x40, TAG_PRESENCE = 0x41, TAG_END = 0x42, TAG_POLL4 = 0x43,
-                  TAG_POLL1 = 0x44, TAG_REPEAT = 0x45;
+                  TAG_POLL1 = 0x44, TAG_REPEAT = 0x45, TAG_ORIGIN = 0x46;
 
 void PutVarint(std::string& out, uint64_t v) {
   while (v >= 0x80) {
@@ -43,6 +43,7 @@ struct Player {
   uint32_t pollEnd = 0;      // the end of the running event's polls
   std::string divergence;    // the first place where the game did otherwise than in the recording
   bool finished = false;     // every event has run
+  int turns = 0;             // timer turns so far
 };
 
 struct ReplayState {
@@ -113,6 +114,7 @@ void CloseGroup() {
 
 // The milliseconds since the last event; a firing repeated keeps the same distance to the one before it.
 uint64_t Elapsed(int64_t nowUs) {
+  if (!gReplay.originSet) return 0;  // before the origin: the start-up's turn, no time of its own
   const int64_t ms = std::max<int64_t>(MsOf(nowUs), gReplay.rec.lastMs);
   const uint64_t since = uint64_t(ms - gReplay.rec.lastMs);
   gReplay.rec.lastMs = ms;
@@ -187,6 +189,8 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
   size_t groupStart = SIZE_MAX;  // the last firing's first event and poll, for the repeats
   size_t groupPollStart = 0;
   int64_t lastDt = 0;            // the last firing's distance to the event before it
+  bool early = true;             // no origin yet
+  size_t earlyCount = 0;         // events marked so far
   while (true) {
     const size_t recordAt = in.at;
     uint8_t tag;
@@ -244,6 +248,13 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
       groupStart = out->events.size() - 1;
       groupPollStart = out->events.back().firstPoll;
       ms = out->events.back().atMs;
+    } else if (tag == TAG_ORIGIN) {
+      if (!early) {
+        *error = name + " is not a Zampo recording: a second origin at byte " + std::to_string(recordAt);
+        return false;
+      }
+      early = false;
+      ms = 0;
     } else if (tag == TAG_END) {
       ok = in.Varint(&v) && v <= bytes.size() - in.at;
       if (ok) {
@@ -260,6 +271,10 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
       *error = name + " is not a Zampo recording: an unknown record " + std::to_string(tag) + " at byte " +
                std::to_string(recordAt);
       return false;
+    }
+    if (!out->events.empty() && out->events.size() > earlyCount) {
+      for (size_t i = earlyCount; i < out->events.size(); ++i) out->events[i].early = early;
+      earlyCount = out->events.size();
     }
     if (!ok) {
       *error = cut + std::to_string(recordAt) + ", in the middle of a record";
@@ -294,6 +309,13 @@ void ReplayTurnStarts(int64_t nowUs) {
   if (gReplay.originSet) return;
   gReplay.originSet = true;
   gReplay.originUs = nowUs;
+  if (gReplay.recording) {
+    CloseGroup();
+    FlushRepeats();
+    Write(std::string(1, char(TAG_ORIGIN)));
+    gReplay.rec.previous.clear();
+    gReplay.rec.lastMs = 0;
+  }
 }
 
 void RecordTimer(int index, int64_t nowUs) {
@@ -353,8 +375,9 @@ int ReplayRunDue(int64_t (*now)(), bool (*stop)()) {
   if (!gReplay.replaying || !gReplay.originSet || p.finished) return 0;
   int ran = 0;
   const int64_t turnMs = MsOf(now());
+  const bool first = ++p.turns == 1;
   while (!stop() && p.divergence.empty() && p.next < p.data.events.size() &&
-         p.data.events[p.next].atMs <= turnMs) {
+         (first ? p.data.events[p.next].early : p.data.events[p.next].atMs <= turnMs)) {
     Fire(p.data.events[p.next++]);
     ++ran;
   }

@@ -9,6 +9,8 @@
 //   0x43        four key polls in a byte, two bits each (bit 0 the press latch, bit 1 held), first poll lowest
 //   0x44        one key poll in a byte
 //   0x45        the last firing and its polls again, n more times (varint), each as far after the last
+//   0x46        the first timer turn of the run, the origin of the times: the events before it came during
+//               the start-up's own turn (Form_Load's DoEvents), and a replay runs them there too
 // The game polls the four arrows on every tick, so a tick is a firing and a 0x43 record: four bytes, and
 // a run of equal ticks (an arrow held along a corridor) a few bytes in all.
 #pragma once
@@ -28,6 +30,7 @@ struct ReplayEvent {
   int64_t atMs = 0;       // since the first timer turn of the run
   uint32_t firstPoll = 0; // its polls: polls[firstPoll .. firstPoll + pollCount)
   uint32_t pollCount = 0;
+  bool early = false;     // before the first timer turn: runs in the replay's first turn
 };
 
 struct ReplayData {
