@@ -381,11 +381,9 @@ int ReplayRunDue(int64_t (*now)(), bool (*stop)()) {
     Fire(p.data.events[p.next++]);
     ++ran;
   }
-  if (!stop() && (p.next == p.data.events.size() || !p.divergence.empty())) {
-    // The recorded run ended here (or this one went another way): so does the replay.
-    p.finished = p.next == p.data.events.size();
-    WindowUnload();
-  }
+  p.finished = p.next == p.data.events.size() && p.divergence.empty();
+  // The recorded run ended here (or this one went another way): so does the replay.
+  if (!stop() && (p.finished || !p.divergence.empty())) WindowUnload();
   return ran;
 }
 

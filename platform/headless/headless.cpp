@@ -89,6 +89,8 @@ std::vector<uint32_t> HeadlessWindowImage(int* width, int* height) {
   return gHeadless.screen.pixels;
 }
 
+int HeadlessEndRun() { return ToolkitFinishRun(); }
+
 bool HeadlessWindowUnloaded() { return gToolkit.window.unloaded; }
 
 void HeadlessSetProgramFolder(const std::string& folder) { gHeadless.folder = folder; }

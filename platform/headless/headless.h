@@ -47,6 +47,9 @@ void HeadlessClearSounds();
 // The window image as the screen would show it after every pending repaint: width x height pixels,
 // 0x00RRGGBB, composed from the window background, labels and visible surfaces. Empty before WindowShow.
 std::vector<uint32_t> HeadlessWindowImage(int* width = nullptr, int* height = nullptr);
+// Ends the run where it is, as the end of the message loop would: a recording (RecordTo) gets its end and
+// is closed. Returns the exit code the loop would return.
+int HeadlessEndRun();
 // True once WindowUnload was called.
 bool HeadlessWindowUnloaded();
 // Overrides ProgramFolder (default: the folder of the running test executable).
