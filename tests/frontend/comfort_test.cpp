@@ -203,6 +203,22 @@ TEST(Replay, ATwoPlayerGameReplaysToTheSameRecordsAndWritesNothing) {
   std::remove(path.c_str());
 }
 
+// The recording kept with the tests: a two-player game of minutes, up to level 5 and a new high score.
+TEST(Replay, TheRecordedTwoPlayerGameEndsWithTheRecordsOfItsRecording) {
+  platform::ReplayData data;
+  std::string error;
+  ASSERT_TRUE(platform::ReadReplay(ZAMPO_RECORDED_GAME, &data, &error)) << error;
+  ASSERT_GT(data.events.back().atMs, 120'000) << "a game of some minutes";
+  StartFresh();
+  ASSERT_TRUE(ReplayFrom(ZAMPO_RECORDED_GAME, &error)) << error;
+  Form_Load();
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_EQ(GameSummary(), data.summary);
+  EXPECT_EQ(Game.NumPlayers, 2);
+  EXPECT_FALSE(Game.Playing) << "played to its end";
+  EXPECT_GT(Game.HiScore, 10000);
+}
+
 TEST(Replay, AReplayThatGoesAnotherWayEndsWithExitCode1) {
   const std::string path = TempPath("other.zrp");
   RecordScriptedGame(path);
