@@ -6,6 +6,7 @@ target_link_options(zampo_latency PRIVATE
   -Wl,--wrap=_Z7PollKeys                # PollKey(int16_t)
   -Wl,--wrap=_Z11TimerEnableib          # TimerEnable(TimerId, bool)
   -Wl,--wrap=_Z14SurfaceRefreshi        # SurfaceRefresh(SurfaceId)
+  -Wl,--wrap=_Z17tmrKeyBoard_Timerv     # tmrKeyBoard_Timer()
   -Wl,--wrap=SDL_UpdateWindowSurfaceRects
   -Wl,--wrap=SDL_PollEvent
   -Wl,--wrap=SDL_WaitEventTimeout)

@@ -4,10 +4,14 @@
 //
 //   SDL_PollEvent, SDL_WaitEventTimeout  an arrow's key-down (no repeat) as the loop takes it: its SDL time
 //   PollKey                              the tick reads the arrow: the press reaches the Zampo
-//   TimerEnable                          the tick stopped (ready sequence, game over): a press waiting then
-//                                        is not input latency but the game's pause, and is left out
+//   TimerEnable                          the tick stopped (ready sequence, game over): a press made while
+//                                        it is stopped, or waiting when it stops, is not input latency but
+//                                        the game's pause, and is left out
 //   SurfaceRefresh, SDL_UpdateWindowSurfaceRects
 //                                        the play field's refresh sent to the X server after that read
+//   tmrKeyBoard_Timer                    the tick: a press it read counts once the tick is over, unless the
+//                                        tick caught the Zampo or cleared the board (it stopped the tick,
+//                                        after the catch's sound held the program): that press never steers
 //
 // Written when the program ends to $ZAMPO_LATENCY_LOG, one line per press: the latency from SDL's event time
 // in milliseconds (SDL's own clock: whole milliseconds), and from the moment the loop took the event in
@@ -31,6 +35,7 @@ int __real_SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* rects, in
 int16_t __real__Z7PollKeys(int16_t vk);
 void __real__Z11TimerEnableib(TimerId timer, bool enabled);
 void __real__Z14SurfaceRefreshi(SurfaceId s);
+void __real__Z17tmrKeyBoard_Timerv();
 }
 
 namespace {
@@ -46,6 +51,9 @@ struct Press {
   int64_t takenUs = 0;  // when the loop took it
   int stops = 0;        // tick stops when it was taken
   bool read = false;    // the tick has read it
+  bool shown = false;   // the play field's refresh after the read went out
+  int ms = 0;           // then: the latency from SDL's time
+  int64_t us = 0;       // and from the take
 };
 
 struct Latency {
@@ -83,7 +91,13 @@ void Took(int got, const SDL_Event* e) {
   const int a = ArrowOf(e->key.keysym.sym);
   if (a < 0) return;
   if (gLatency.waiting[a]) ++gLatency.leftOut;  // pressed again before the first one showed
-  gLatency.pending[a] = {e->key.timestamp, NowUs(), gLatency.stops, false};
+  gLatency.waiting[a] = false;
+  // Between games and in a ready sequence no tick reads the keys: a press then waits for the game.
+  if (!TimerEnabled(frmZampo.tmrKeyBoard)) {
+    ++gLatency.leftOut;
+    return;
+  }
+  gLatency.pending[a] = Press{e->key.timestamp, NowUs(), gLatency.stops};
   gLatency.waiting[a] = true;
 }
 
@@ -109,9 +123,10 @@ int __wrap_SDL_UpdateWindowSurfaceRects(SDL_Window* w, const SDL_Rect* rects, in
   const int64_t now = NowUs();
   for (int a = 0; a < 4; ++a) {
     Press& p = gLatency.pending[a];
-    if (!gLatency.waiting[a] || !p.read) continue;
-    gLatency.results.push_back({int(sdlNow - p.sdlMs), now - p.takenUs});
-    gLatency.waiting[a] = false;
+    if (!gLatency.waiting[a] || !p.read || p.shown) continue;
+    p.shown = true;
+    p.ms = int(sdlNow - p.sdlMs);
+    p.us = now - p.takenUs;
   }
   return result;
 }
@@ -133,6 +148,21 @@ int16_t __wrap__Z7PollKeys(int16_t vk) {
 void __wrap__Z11TimerEnableib(TimerId timer, bool enabled) {
   if (timer == frmZampo.tmrKeyBoard && !enabled && TimerEnabled(timer)) ++gLatency.stops;
   __real__Z11TimerEnableib(timer, enabled);
+}
+
+void __wrap__Z17tmrKeyBoard_Timerv() {
+  const int stops = gLatency.stops;
+  __real__Z17tmrKeyBoard_Timerv();
+  for (int a = 0; a < 4; ++a) {
+    Press& p = gLatency.pending[a];
+    if (!gLatency.waiting[a] || !p.shown) continue;
+    gLatency.waiting[a] = false;
+    if (gLatency.stops == stops) {
+      gLatency.results.push_back({p.ms, p.us});
+    } else {
+      ++gLatency.leftOut;
+    }
+  }
 }
 
 void __wrap__Z14SurfaceRefreshi(SurfaceId s) {

@@ -6,11 +6,11 @@
 #
 #   bash bench/real/latency.sh BUILD-FOLDER    (scripts/bench-real.sh runs it with its own)
 #
-# BENCH_PRESSES   arrow presses to send (default 300; presses made during a pause of the game are left out)
+# BENCH_PRESSES   arrow presses to send (default 500; those made while the game pauses are left out)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 build=$1
-presses=${BENCH_PRESSES:-300}
+presses=${BENCH_PRESSES:-500}
 cmake --build "$build" -j"$(nproc)" --target zampo_latency zampo_assets >/dev/null
 bin=$build/bin
 
@@ -49,7 +49,7 @@ WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" | head -n
 xdotool windowfocus --sync "$WID"
 
 # Nine coins, a game, and the presses at uneven gaps (so they fall anywhere within a tick); a new game
-# every forty presses, for when the last one has ended.
+# every forty presses, for when the last one has ended, and coins for it.
 script=$work/presses.xdo
 {
   for _ in $(seq 9); do echo "key i"; done
@@ -59,7 +59,7 @@ script=$work/presses.xdo
   for ((i = 0; i < presses; ++i)); do
     echo "key ${arrows[RANDOM % 4]}"
     printf 'sleep 0.%03d\n' $((53 + RANDOM % 97))
-    if ((i % 40 == 39)); then echo "key 1"; fi
+    if ((i % 40 == 39)); then echo "key i"; echo "key 1"; fi
   done
 } >"$script"
 timeout $((presses + 60)) xdotool "$script"

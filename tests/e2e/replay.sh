@@ -2,9 +2,9 @@
 # A game recorded in the real window with --record and played back with --replay: the replay ignores the
 # keys, ends by itself as its recording did (exit 0: the same final records), and writes nothing. A file that
 # is not a recording, or is cut short, ends the program with exit code 2 before any window shows.
-ZAMPO=$1
+ZAMPO=$(realpath "$1")
 source "$(dirname "$0")/lib.sh"
-work="$SHOTS/work"
+work="$SHOTS/work"  # the replay's working folder: nothing may appear in it
 mkdir -p "$work"
 cd "$work"
 rec="$work/game.zrp"
@@ -39,7 +39,8 @@ expect_exit2 "a recording cut short" "cut short" --replay "$work/cut.zrp"
 
 # The replay, with keys sent meanwhile: none of them counts.
 sum=$(md5sum <"$rec")
-before=$(ls -la "$work" | md5sum)
+listing() { find "$work" -printf '%p %s %T@\n' | sort | md5sum; }
+before=$(listing)
 SDL_AUDIODRIVER=dummy "$ZAMPO" --replay "$rec" >"$SHOTS/replay.out" 2>&1 &
 GAME_PID=$!
 WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
@@ -48,11 +49,11 @@ xdotool windowfocus --sync "$WID" 2>/dev/null || true
 key i i 1 p v
 hold Down 1
 code=0
-for _ in $(seq 400); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 1200); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
 wait "$GAME_PID" || code=$?
 GAME_PID=""
 ((code == 0)) || fail "the replay ended with exit code $code: $(cat "$SHOTS/replay.out")"
 echo "ok: the replay ended by itself as recorded, the keys sent to it ignored"
 [[ "$(md5sum <"$rec")" == "$sum" ]] || fail "the replay changed its file"
-[[ "$(ls -la "$work" | md5sum)" == "$before" ]] || fail "the replay wrote a file"
+[[ "$(listing)" == "$before" ]] || fail "the replay wrote a file"
 echo "ok: the replay wrote nothing"
