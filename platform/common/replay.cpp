@@ -39,6 +39,7 @@ struct Recorder {
 struct Player {
   ReplayData data;
   size_t next = 0;           // the next event to run
+  uint64_t ran = 0;          // how many times it has run (a repeated firing runs several times)
   uint32_t nextPoll = 0;     // the next poll to answer
   uint32_t pollEnd = 0;      // the end of the running event's polls
   std::string divergence;    // the first place where the game did otherwise than in the recording
@@ -187,8 +188,8 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
   const std::string cut = name + " is cut short: the recording stops at byte ";
   int64_t ms = 0;
   size_t groupStart = SIZE_MAX;  // the last firing's first event and poll, for the repeats
-  size_t groupPollStart = 0;
   int64_t lastDt = 0;            // the last firing's distance to the event before it
+  bool afterRepeat = false;      // the last record was a repeat: its firing's polls are complete
   bool early = true;             // no origin yet
   size_t earlyCount = 0;         // events marked so far
   while (true) {
@@ -201,12 +202,12 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
     uint64_t v = 0, w = 0;
     uint8_t byte = 0;
     bool ok = true;
+    if (tag != TAG_POLL4 && tag != TAG_POLL1) afterRepeat = tag == TAG_REPEAT && afterRepeat;
     if (tag <= TAG_TIMER_LAST) {
       ok = in.Varint(&v);
       ms += int64_t(v);
       lastDt = int64_t(v);
       groupStart = out->events.size();
-      groupPollStart = out->polls.size();
       out->events.push_back({ReplayEvent::Timer, int16_t(tag), 0, ms, uint32_t(out->polls.size()), 0});
     } else if (tag == TAG_KEY) {
       ok = in.Varint(&v) && in.Varint(&w) && in.Byte(&byte);
@@ -224,8 +225,8 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
       out->events.push_back({ReplayEvent::Presence, int16_t(byte != 0), 0, ms, uint32_t(out->polls.size()), 0});
     } else if (tag == TAG_POLL4 || tag == TAG_POLL1) {
       ok = in.Byte(&byte);
-      if (ok && out->events.empty()) {
-        *error = name + " is not a Zampo recording: a key poll before any event";
+      if (ok && (out->events.empty() || afterRepeat)) {
+        *error = name + " is not a Zampo recording: a key poll without its event at byte " + std::to_string(recordAt);
         return false;
       }
       for (int i = 0; ok && i < (tag == TAG_POLL4 ? 4 : 1); ++i) {
@@ -234,20 +235,17 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
       }
     } else if (tag == TAG_REPEAT) {
       ok = in.Varint(&v);
-      if (ok && (groupStart == SIZE_MAX || v > 100'000'000)) {
+      if (ok && (groupStart != out->events.size() - 1 || groupStart == SIZE_MAX || v == 0 || v > (1ull << 40))) {
         *error = name + " is not a Zampo recording: a repeat of nothing at byte " + std::to_string(recordAt);
         return false;
       }
-      for (uint64_t n = 0; ok && n < v; ++n) {
-        ReplayEvent e = out->events[groupStart];
-        e.atMs = out->events.back().atMs + lastDt;
-        e.firstPoll = uint32_t(out->polls.size());
-        for (uint32_t i = 0; i < e.pollCount; ++i) out->polls.push_back(out->polls[groupPollStart + i]);
-        out->events.push_back(e);
+      if (ok) {
+        ReplayEvent& e = out->events.back();
+        e.times += v;
+        e.everyMs = lastDt;
+        ms = e.atMs + int64_t(e.times - 1) * lastDt;
+        afterRepeat = true;
       }
-      groupStart = out->events.size() - 1;
-      groupPollStart = out->events.back().firstPoll;
-      ms = out->events.back().atMs;
     } else if (tag == TAG_ORIGIN) {
       if (!early) {
         *error = name + " is not a Zampo recording: a second origin at byte " + std::to_string(recordAt);
@@ -376,10 +374,15 @@ int ReplayRunDue(int64_t (*now)(), bool (*stop)()) {
   int ran = 0;
   const int64_t turnMs = MsOf(now());
   const bool first = ++p.turns == 1;
-  while (!stop() && p.divergence.empty() && p.next < p.data.events.size() &&
-         (first ? p.data.events[p.next].early : p.data.events[p.next].atMs <= turnMs)) {
-    Fire(p.data.events[p.next++]);
+  while (!stop() && p.divergence.empty() && p.next < p.data.events.size()) {
+    const ReplayEvent& e = p.data.events[p.next];
+    if (first ? !e.early : e.atMs + int64_t(p.ran) * e.everyMs > turnMs) break;
+    Fire(e);
     ++ran;
+    if (++p.ran == e.times) {
+      ++p.next;
+      p.ran = 0;
+    }
   }
   p.finished = p.next == p.data.events.size() && p.divergence.empty();
   // The recorded run ended here (or this one went another way): so does the replay.
@@ -391,7 +394,8 @@ int64_t ReplayNextDue() {
   const Player& p = gReplay.play;
   if (!gReplay.originSet) return std::numeric_limits<int64_t>::min();
   if (p.next >= p.data.events.size()) return std::numeric_limits<int64_t>::max();
-  return gReplay.originUs + p.data.events[p.next].atMs * 1000;
+  const ReplayEvent& e = p.data.events[p.next];
+  return gReplay.originUs + (e.atMs + int64_t(p.ran) * e.everyMs) * 1000;
 }
 
 int ReplayFinish(const std::string& summary) {

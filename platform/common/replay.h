@@ -21,7 +21,7 @@
 
 namespace platform {
 
-// One event of a replay, the repeats spelled out.
+// One event of a replay; a firing repeated runs `times` times, everyMs apart, with the same polls.
 struct ReplayEvent {
   enum Kind : uint8_t { Timer, Key, Presence };
   Kind kind = Timer;
@@ -31,6 +31,8 @@ struct ReplayEvent {
   uint32_t firstPoll = 0; // its polls: polls[firstPoll .. firstPoll + pollCount)
   uint32_t pollCount = 0;
   bool early = false;     // before the first timer turn: runs in the replay's first turn
+  uint64_t times = 1;
+  int64_t everyMs = 0;
 };
 
 struct ReplayData {

@@ -267,5 +267,9 @@ int main(int argc, char** argv) {
   // driver's window never has it; a real window does while the player uses it.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // The program's own end: the window unloaded, the message loop closes SDL down.
+  WindowUnload();
+  RunMessageLoop();
+  return result;
 }
