@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/game_flow.h"
-#include "core/game_tick.h"
+#include "game/game_flow.h"
+#include "game/game_tick.h"
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "shared/colours.h"
@@ -134,7 +134,7 @@ constexpr KeyCommand KEY_COMMANDS[] = {
 }  // namespace
 
 void Form_Load() {
-  // 1. The window with every control: the attract screen.
+  // The window with every control: the attract screen.
   uint32_t icon[32 * 32];
   DrawZampoIcon(icon);
   WindowShow(WINDOW_WIDTH, WINDOW_HEIGHT, BLACK, icon);
@@ -143,10 +143,10 @@ void Form_Load() {
   SetPresenceHandler(Form_Presence);
   SetStateSummary(GameSummary);
 
-  // 2. Let it paint before start-up goes on.
+  // Let it paint before start-up goes on.
   DoEvents();
 
-  // 3. The direction tables: up, down, left, right.
+  // The direction tables: up, down, left, right.
   DirX[DIR_LEFT] = -1;
   DirX[DIR_RIGHT] = 1;
   DirY[DIR_UP] = -1;
@@ -158,7 +158,7 @@ void Form_Load() {
     DirPhase[d] = phase[d];
   }
 
-  // 4..6. The defaults.
+  // The defaults.
   Game.Speed = 1;
   Game.Modified = true;
   Game.Playing = false;

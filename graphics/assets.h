@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 #include "shared/asset_names.h"
 
-// Loads a picture of the program's folder by file name (LEVEL_MODIFIED, "level1.bmp"). A picture that cannot be loaded ends
-// the program in order with a message that names the file.
+// Loads a picture of the program's folder by file name (LEVEL_MODIFIED, "level1.bmp"). A picture that
+// cannot be loaded ends the program in order with a message that names the file.
 PictureId LoadGamePicture(const char* name);
 
 // Plays the sound of that name (SOUND_DOT, "eatpill") from the program's folder: SND_SYNC (0) waits for its end,

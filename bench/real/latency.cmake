@@ -1,6 +1,6 @@
 # zampo_latency: the game's program linked again with the input-latency probe (latency.cpp); run by
 # bench/real/latency.sh, which scripts/bench-real.sh calls.
-add_executable(zampo_latency ${bench_real_root}/frontend/main.cpp latency.cpp)
+add_executable(zampo_latency ${PROJECT_SOURCE_DIR}/frontend/main.cpp latency.cpp)
 target_link_libraries(zampo_latency PRIVATE zampo_game zampo_sdl)
 target_link_options(zampo_latency PRIVATE
   -Wl,--wrap=_Z7PollKeys                # PollKey(int16_t)
