@@ -1,11 +1,11 @@
 #include "platform/common/toolkit.h"
 
-#include "platform/common/replay.h"
-
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
+
+#include "platform/common/replay.h"
 
 namespace platform {
 
@@ -231,7 +231,7 @@ int16_t PollKey(int16_t vk) {
   // As GetAsyncKeyState: the top bit while held, the low bit for a press since the last call.
   const int16_t state = int16_t((k.down[vk] ? 0x8000 : 0) | (k.pressed[vk] ? 1 : 0));
   k.pressed[vk] = false;
-  return ReplayPoll(state);  // a replay answers as the recording did
+  return ReplayPoll(state);  // a recording notes the answer; a replay gives the recorded one
 }
 
 TimerId TimerCreate(int intervalMs, TimerHandler handler) {
