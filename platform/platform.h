@@ -181,8 +181,14 @@ void SetStateSummary(SummaryFn summary);
 
 // ---- System -------------------------------------------------------------------------------------------------------
 // The folder of the program's own file (not the working directory), without a trailing separator. Called
-// by LoadGamePicture and PlaySound.
+// by GameFilePath.
 std::string ProgramFolder();
+// The full path of one of the game's own files by name ("level1.bmp"): beside the program when it is there
+// (a build folder), else in the data folder of the program's install prefix, found from the program's own
+// folder so that a prefix moved elsewhere still works. A file in neither place gets the path beside the
+// program, so that whoever fails to open it names the file as it always has. Called by LoadGamePicture and
+// PlaySound.
+std::string GameFilePath(const std::string& name);
 // A uniform number in [0, 1). Never seeded from the clock: every run draws the same sequence. Called by the
 // ghosts (a side to leave the house by) and the credit line's colour timer.
 double Rnd();
