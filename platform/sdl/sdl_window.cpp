@@ -271,6 +271,7 @@ void WindowShow(int width, int height, Rgb background, const uint32_t* icon32) {
   SetIcon(icon32);
   ToolkitShowWindow(width, height, background);
   SdlOpenAudio();
+  SdlOpenInput();
   SDL_ShowWindow(gSdl.window);
   SDL_RaiseWindow(gSdl.window);
   PaintPending();
@@ -287,8 +288,9 @@ int RunMessageLoop() {
     if (!gToolkit.window.unloaded) WaitForWork();
   }
   gSdl.ending = true;
+  const int code = ToolkitFinishRun();  // a recording's end, a replay's comparison
   CloseEverything();
-  return 0;
+  return code;
 }
 
 void WindowUnload() {
