@@ -151,6 +151,14 @@ extern FrmZampo frmZampo;
 // The window's own variables.
 extern Flag FlashOn;         // flipped by the prompt's blink timer
 extern int32_t ReadyTicks;   // ready-sequence timer ticks so far
+// A game waits while its window is away (no focus, or minimised): which of its timers the hold stopped.
+struct AwayHold {
+  Flag Holding;              // a game is held
+  Flag Tick;                 // tmrKeyBoard ran when the hold began
+  Flag Ready;                // tmrReady ran when the hold began
+};
+extern AwayHold Away;
+extern Flag Muted;           // M switched the sound off
 
 // Returns every record above, the window's control handles among them, to the program-start state: all zero.
 void ResetGameState();

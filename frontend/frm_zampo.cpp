@@ -109,6 +109,11 @@ void StartTwoPlayers() {
   Game.Playing = true;
 }
 
+void SwitchSound() {
+  Muted = !Muted;
+  SoundSetMuted(Muted);
+}
+
 struct KeyCommand {
   int16_t key;
   bool (*allowed)();
@@ -121,6 +126,9 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {'I', RoomForCoin, InsertCoin},
     {'1', CanStartOne, StartOnePlayer},
     {'2', CanStartTwo, StartTwoPlayers},
+    {VK_NUMPAD1, CanStartOne, StartOnePlayer},
+    {VK_NUMPAD2, CanStartTwo, StartTwoPlayers},
+    {'M', Always, SwitchSound},
 };
 
 }  // namespace
@@ -132,6 +140,8 @@ void Form_Load() {
   WindowShow(WINDOW_WIDTH, WINDOW_HEIGHT, BLACK, icon);
   CreateControls();
   SetKeyDownHandler(Form_KeyDown);
+  SetPresenceHandler(Form_Presence);
+  SetStateSummary(GameSummary);
 
   // Let it paint before start-up goes on.
   DoEvents();
@@ -164,6 +174,42 @@ void Form_KeyDown(int16_t keyCode, int16_t /*shift*/) {
     // After QuitGame nothing else may run.
     if (command.key == VK_ESCAPE) return;
   }
+}
+
+void Form_Presence(bool present) {
+  FrmZampo& f = frmZampo;
+  if (!present && Game.Playing && !Away.Holding) {
+    Away.Holding = true;
+    Away.Tick = TimerEnabled(f.tmrKeyBoard);
+    Away.Ready = TimerEnabled(f.tmrReady);
+    TimerEnable(f.tmrKeyBoard, false);
+    TimerEnable(f.tmrReady, false);
+  } else if (present && Away.Holding) {
+    // Enabled again, each fires one whole interval from now: no catch-up of the time away.
+    Away.Holding = false;
+    if (Away.Tick) TimerEnable(f.tmrKeyBoard, true);
+    if (Away.Ready) TimerEnable(f.tmrReady, true);
+  }
+}
+
+std::string GameSummary() {
+  auto player = [](const PlayerInfo& p) {
+    return std::to_string(p.Score) + "/" + std::to_string(p.Lives) + "/" + std::to_string(p.Level) + "/" +
+           std::to_string(p.DotsLeft);
+  };
+  // The boards, both players', as one number: FNV-1a over every cell.
+  uint32_t boards = 2166136261u;
+  for (const auto& row : Maze)
+    for (const MazeCell& cell : row)
+      for (int16_t v : {cell.Content, cell.SavedContent}) boards = (boards ^ uint32_t(uint16_t(v))) * 16777619u;
+  std::string ghosts;
+  for (int i = 1; i <= 4; ++i) ghosts += " " + std::to_string(Ghosts[i].X) + "," + std::to_string(Ghosts[i].Y);
+  return "score/lives/level/dots " + player(Player) + " players " + player(Players[0]) + " " + player(Players[1]) +
+         " turn " + std::to_string(Game.CurPlayer) + " of " + std::to_string(Game.NumPlayers) + " playing " +
+         std::to_string(Game.Playing) + " hiscore " + std::to_string(Game.HiScore) + " coins " +
+         std::to_string(Game.Coins) + " speed " + std::to_string(Game.Speed) + " theme " +
+         std::to_string(Game.Modified) + " zampo " + std::to_string(Player.X) + "," + std::to_string(Player.Y) +
+         " ghosts" + ghosts + " boards " + std::to_string(boards);
 }
 
 void ShowCoins() {

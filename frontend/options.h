@@ -7,6 +7,8 @@
 struct ProgramOptions {
   bool help;      // --help: print the usage and exit
   bool version;   // --version: print the version and exit
+  std::string record;  // --record FILE: write what drives the game to FILE
+  std::string replay;  // --replay FILE: play FILE back in the window, without keys
 };
 extern ProgramOptions Options;
 

@@ -36,7 +36,13 @@ constexpr int16_t VK_LEFT = 37;
 constexpr int16_t VK_UP = 38;
 constexpr int16_t VK_RIGHT = 39;
 constexpr int16_t VK_DOWN = 40;
-// Digits of the main row are '0'..'9' (48..57); letters are 'A'..'Z' (65..90) whatever the shift state.
+constexpr int16_t VK_NUMPAD1 = 97;
+constexpr int16_t VK_NUMPAD2 = 98;
+// Digits of the main row are '0'..'9' (48..57); letters are 'A'..'Z' (65..90) whatever the shift state, read by
+// the key's position (its US letter) where the layout gives a letter outside the Latin alphabet. The keypad's
+// digits are 96..105 with NumLock on; with NumLock off its arrows are the arrow keys. A gamepad's d-pad and
+// left stick are the arrow keys too, and its buttons the keys they stand for: Start '1', the west button
+// '2', Back 'I', the shoulders 'P' and 'V'.
 
 using SurfaceId = int;
 using LabelId = int;
@@ -65,6 +71,12 @@ void WindowUnload();
 // of a held key are not delivered. Set once by Form_Load.
 using KeyDownHandler = void (*)(int16_t keyCode, int16_t shift);
 void SetKeyDownHandler(KeyDownHandler handler);
+
+// The window's presence handler: false when the window loses the keyboard focus or is minimised, true when
+// it is back, focused and not minimised. Only changes are delivered; the window starts present. Set once by
+// Form_Load; called by the message loop.
+using PresenceHandler = void (*)(bool present);
+void SetPresenceHandler(PresenceHandler handler);
 
 // The held state of a key, the role of GetAsyncKeyState: non-zero while the key is down, and also once
 // after a press that was released before this call, so that no tap between two polls is lost.
@@ -146,10 +158,37 @@ constexpr int32_t SND_ASYNC = 1;  // return at once while the sound plays
 // waits the sound's length. Called by PlaySound.
 void SoundPlay(const std::string& path, int32_t mode);
 
+// Switches every sound off (true) or on again. A muted SND_SYNC sound still waits its whole length. Called by
+// the M key's command.
+void SoundSetMuted(bool muted);
+
+// ---- Recording and replaying ------------------------------------------------------------------------------
+// Both are asked for once, before the window is shown (by main, from the command line); each returns false
+// with the reason in *error when it cannot start, and the program then ends with exit code 2.
+//
+// A recording writes to the file what drives the game: every timer firing and key-down in order, the
+// window's presence changes, and what each PollKey answered. It ends with the game's summary when the
+// message loop ends.
+bool RecordTo(const std::string& path, std::string* error);
+// A replay reads the whole file first, refusing one that is not a recording or is cut short. Its events
+// then drive the game at their recorded pace, in place of the keys (Esc still quits), the window's
+// presence and the timers' own schedule. When the last event has run the window unloads; RunMessageLoop
+// returns 1, after one line on stderr, if the game's summary then differs from the recorded one.
+bool ReplayFrom(const std::string& path, std::string* error);
+// The game's state in one line of text, for the end of a recording and of a replay. Set by Form_Load.
+using SummaryFn = std::string (*)();
+void SetStateSummary(SummaryFn summary);
+
 // ---- System -------------------------------------------------------------------------------------------------------
 // The folder of the program's own file (not the working directory), without a trailing separator. Called
-// by LoadGamePicture and PlaySound.
+// by GameFilePath.
 std::string ProgramFolder();
+// The full path of one of the game's own files by name ("level1.bmp"): beside the program when it is there
+// (a build folder), else in the data folder of the program's install prefix, found from the program's own
+// folder so that a prefix moved elsewhere still works. A file in neither place gets the path beside the
+// program, so that whoever fails to open it names the file as it always has. Called by LoadGamePicture and
+// PlaySound.
+std::string GameFilePath(const std::string& name);
 // A uniform number in [0, 1). Never seeded from the clock: every run draws the same sequence. Called by the
 // ghosts (a side to leave the house by) and the credit line's colour timer.
 double Rnd();

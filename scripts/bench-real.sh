@@ -151,4 +151,5 @@ done
 
 "$bin/bench_real_report" "$marks" "$work/game.log" "$work/game.info" "$work/floor.log" "$work/floor.info" \
   "$work/idle.log" "$work/idle.info" $markdown
+bash "$here/bench/real/latency.sh" "$build" || fail "the input latency could not be measured"
 ok=1
