@@ -131,7 +131,9 @@ void StartPlannedGame() {
   // A higher start: during the ready sequence the board is made to count as cleared one level below, so the
   // first tick takes the game's own way to the planned level (a new board, its fruit, its fright time, the
   // status bar), as a player clearing the level below would.
-  if (plan.startLevel > 1) {
+  // A recorded run starts every game at level 1: its record holds keys only, and a replay must play the same.
+  const char* recording = std::getenv("ZAMPO_SOAK_RECORD");
+  if (plan.startLevel > 1 && (recording == nullptr || *recording == '\0')) {
     Player.Level = static_cast<int16_t>(plan.startLevel - 1);
     Player.DotsLeft = 0;
     run.skipPending = true;
