@@ -1,12 +1,15 @@
 // The program's command line: one table of options, read once before the window opens.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the command line asked for; all zero (nothing asked) at program start.
 struct ProgramOptions {
   bool help;      // --help: print the usage and exit
   bool version;   // --version: print the version and exit
+  int16_t scale;  // --scale N: the window's whole scale, 1..8; 0: the desktop's
+  bool fullscreen;  // --fullscreen: start in full screen
 };
 extern ProgramOptions Options;
 
