@@ -8,7 +8,8 @@ want=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
 if [[ "${1:-}" == "test" ]]; then
   want+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
          clang libclang-rt-14-dev procps
-         xfonts-base)  # the X core fonts SDL draws its message box with
+         xfonts-base   # the X core fonts SDL draws its message box with
+         x11-xserver-utils openbox libgl1-mesa-dri)  # the screen tests: Xft.dpi, full screen, 30-bit colour
 fi
 
 missing=()
