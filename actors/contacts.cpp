@@ -5,10 +5,11 @@
 #include <string>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/assets.h"
 #include "graphics/drawing.h"
 #include "platform/platform.h"
+#include "shared/maze_layout.h"
+#include "shared/sheet.h"
 
 namespace {
 
@@ -19,11 +20,6 @@ constexpr int kContactDistance = 16;
 // of their doubled step and still meet tile centres and the door point exactly.
 constexpr int16_t kAlignMask[5] = {0, 4094, 4092, 0, 4088};
 
-constexpr int16_t kEyesColumn = 160;  // the eyes' pictures in the sprite sheet
-
-// The fruit lies on the centre of tile (17, 14); the player reaches it along that row.
-constexpr int16_t kFruitX = 232;
-constexpr int16_t kFruitY = 280;
 constexpr int32_t kFruitPointsPerLevel = 500;
 
 constexpr int32_t kExtraLifeAt[] = {10000, 50000, 100000};
@@ -37,7 +33,7 @@ void EatGhost(int16_t i) {
   GhostInfo& ghost = Ghosts[i];
 
   // 1, 2. Sound and the next points of the chain.
-  PlaySound("ghosteat", SND_ASYNC);
+  PlaySound(SOUND_GHOST_EATEN, SND_ASYNC);
   ++Player.GhostChain;
   AddScore(GhostPoints[Player.GhostChain]);
 
@@ -70,21 +66,21 @@ void CheckContacts() {
         EatGhost(i);
       } else if (!ghost.Eaten && !Player.Dying) {
         Player.Dying = true;
-        PlaySound("killed", SND_SYNC);
+        PlaySound(SOUND_KILLED, SND_SYNC);
       }
     }
 
     // 1.2 Eyes show the eyes' picture, touching or not.
-    if (ghost.Eaten) Sprites[i].SrcX = kEyesColumn;
+    if (ghost.Eaten) Sprites[i].SrcX = EYES_X;
   }
 
   // 2. The fruit, only while it is on the board. The tick wipes it later on this tick, as it is then neither
   //    shown nor gone.
-  if (Player.FruitShown && !Player.FruitGone && std::abs(Player.X - kFruitX) < kContactDistance &&
-      Player.Y == kFruitY) {
+  if (Player.FruitShown && !Player.FruitGone && std::abs(Player.X - FRUIT_X) < kContactDistance &&
+      Player.Y == FRUIT_Y) {
     Player.FruitShown = false;
     AddScore(kFruitPointsPerLevel * Player.Level);
-    PlaySound("Fruiteat", SND_ASYNC);
+    PlaySound(SOUND_FRUIT, SND_ASYNC);
   }
 }
 
@@ -110,6 +106,6 @@ void AddScore(int32_t points) {
 
 void AddLife() {
   ++Player.Lives;
-  PlaySound("extralife", SND_ASYNC);
+  PlaySound(SOUND_EXTRA_LIFE, SND_ASYNC);
   DrawStatusBar();
 }

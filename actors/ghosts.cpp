@@ -6,6 +6,7 @@
 #include "actors/moves.h"
 #include "core/records.h"
 #include "platform/platform.h"
+#include "shared/sheet.h"
 
 namespace {
 
@@ -182,8 +183,8 @@ void MoveGhost(int16_t i) {
   // 9. Where and what to draw: the ghost's own picture; eyes and fright are put in later in the tick.
   Sprites[i].NewX = static_cast<int16_t>(ghost.X - 16);
   Sprites[i].NewY = static_cast<int16_t>(ghost.Y - 16);
-  Sprites[i].SrcX = static_cast<int16_t>((i - 1) * 32);
-  Sprites[i].SrcY = static_cast<int16_t>(ghost.Dir * 32);
+  Sprites[i].SrcX = GhostCellX(i);
+  Sprites[i].SrcY = DirCellY(ghost.Dir);
 }
 
 }  // namespace

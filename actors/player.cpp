@@ -8,6 +8,7 @@
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "platform/platform.h"
+#include "shared/sheet.h"
 
 namespace {
 
@@ -100,11 +101,11 @@ void MovePlayer() {
         blocked = true;
         break;
       case CELL_DOT:
-        EatDot(ahead, "eatpill");
+        EatDot(ahead, SOUND_DOT);
         break;
       case CELL_POWER:
         Player.GhostChain = 0;
-        EatDot(ahead, "fruiteat");
+        EatDot(ahead, SOUND_POWER_DOT);
         FrightenGhosts();
         break;
       default:
@@ -127,6 +128,6 @@ void MovePlayer() {
   // 8. Where and what to draw on this tick.
   Sprites[0].NewX = static_cast<int16_t>(Player.X - 16);
   Sprites[0].NewY = static_cast<int16_t>(Player.Y - 16);
-  Sprites[0].SrcX = static_cast<int16_t>(Player.Dir * 32);
-  Sprites[0].SrcY = static_cast<int16_t>(Player.AnimFrame * 32 + 128);
+  Sprites[0].SrcX = ZampoCellX(Player.Dir);
+  Sprites[0].SrcY = ZampoCellY(Player.AnimFrame);
 }

@@ -13,7 +13,6 @@
 #include "core/game_flow.h"
 #include "core/game_tick.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/drawing.h"
 #include "maze/maze.h"
 #include "platform/headless/headless.h"

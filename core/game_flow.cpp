@@ -7,16 +7,14 @@
 #include "actors/ghosts.h"
 #include "actors/player.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/assets.h"
 #include "graphics/drawing.h"
 #include "maze/maze.h"
+#include "shared/colours.h"
+#include "shared/sheet.h"
 
 namespace {
 
-constexpr Rgb YELLOW{255, 255, 0};
-
-constexpr int16_t PLAYER_START_SHEET_X = 96, PLAYER_START_SHEET_Y = 224;
 
 // A new board: no fruit on it yet, so none can be eaten where none is shown.
 void ClearFruit() {
@@ -60,7 +58,7 @@ void StartGame() {
   PlayIntro();
 }
 
-void PlayStartMusic() { PlaySound(Game.Modified ? "startMusic" : "startMusicold", SND_ASYNC); }
+void PlayStartMusic() { PlaySound(Game.Modified ? SOUND_START_MODIFIED : SOUND_START_ORIGINAL, SND_ASYNC); }
 
 void PlayIntro() {
   // The tick stops before the ready sequence starts, so the two never run together.
@@ -100,15 +98,15 @@ void tmrReady_Timer() {
 void ResetActors() {
   // 1. The player, drawn with its start picture.
   PlayerStartState();
-  DrawSprite(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), PLAYER_START_SHEET_X,
-             PLAYER_START_SHEET_Y, 0);
+  DrawSprite(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), LIFE_ICON_X, LIFE_ICON_Y,
+             0);
 
   // 2..5. The ghosts in their own columns. Sprites is left alone: the next tick's moves set every old place
   //       to these start places.
   for (int16_t i = 1; i <= 4; ++i) {
     GhostStartState(i);
-    DrawSprite(static_cast<int16_t>(Ghosts[i].X - 16), static_cast<int16_t>(Ghosts[i].Y - 16),
-               static_cast<int16_t>((i - 1) * 32), static_cast<int16_t>(Ghosts[i].Dir * 32), i);
+    DrawSprite(static_cast<int16_t>(Ghosts[i].X - 16), static_cast<int16_t>(Ghosts[i].Y - 16), GhostCellX(i),
+               DirCellY(Ghosts[i].Dir), i);
   }
 
   // 6.

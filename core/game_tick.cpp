@@ -5,12 +5,10 @@
 #include "actors/player.h"
 #include "core/game_flow.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/drawing.h"
+#include "shared/maze_layout.h"
 
 namespace {
-
-constexpr int TILE = 16;
 
 // The eaten dot's tile, from the clean picture. The player stood on a tile centre when it ate, so this square
 // is exactly the tile ahead of its old place.

@@ -1,7 +1,5 @@
 #include "core/records.h"
 
-#include "frontend/frm_zampo.h"
-
 GameInfo Game;
 PlayerInfo Player;
 PlayerInfo Players[2];
@@ -14,6 +12,8 @@ int16_t DirY[4];
 int16_t DirPhase[4];
 int16_t Reverse[4];
 int32_t GhostPoints[5];
+
+FrmZampo frmZampo;
 
 Flag FlashOn;
 int32_t ReadyTicks;

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+#include "shared/maze_layout.h"
+
 // A 16-bit field holding true or false.
 using Flag = int16_t;
 
@@ -25,6 +28,7 @@ struct GameInfo {
   int16_t CurPlayer;   // 0 or 1: whose turn it is (index into Players)
   int16_t Speed;       // pixels per tick and divisor of every timed event: 1, 2 or 4
   Flag Playing;        // from a game's start until game over; blocks the between-games keys
+  friend bool operator==(const GameInfo&, const GameInfo&) = default;
 };
 
 // One player's turn state. Player is the one in play; Players holds both players' saved records and a
@@ -49,6 +53,7 @@ struct PlayerInfo {
   int16_t AnimFrame;   // mouth picture 0..3
   int16_t AnimStep;    // +1 or -1: the way AnimFrame moves next
   int16_t AnimTicks;   // ticks since AnimFrame last changed
+  friend bool operator==(const PlayerInfo&, const PlayerInfo&) = default;
 };
 
 // One ghost; Ghosts[1..4]. Its number is also its sprite slot and its column in the sprite sheet.
@@ -62,6 +67,7 @@ struct GhostInfo {
   int16_t Step;        // pixels per tick: Game.Speed, doubled while it is eyes
   int16_t Scared;      // ticks of fright left; 0 means not frightened
   int16_t SlowTick;    // 0 or 1, flipped every tick; a frightened ghost moves when it becomes 1
+  friend bool operator==(const GhostInfo&, const GhostInfo&) = default;
 };
 
 // One tile; Maze[row 0..30][column 0..27].
@@ -70,6 +76,7 @@ struct MazeCell {
   Flag OpenUp, OpenDown, OpenLeft, OpenRight;  // the neighbour on that side is not a wall
   int16_t Content;     // the current player's board: -1 wall, 0 empty, 1 dot, 2 power dot
   int16_t SavedContent;  // the other player's board in a two-player game
+  friend bool operator==(const MazeCell&, const MazeCell&) = default;
 };
 
 // What is needed to erase and redraw one moving sprite; Sprites[0] the player, [1..4] the ghosts.
@@ -77,10 +84,8 @@ struct SpriteSlot {
   int16_t OldX, OldY;  // top-left corner where it was drawn on the previous tick
   int16_t NewX, NewY;  // top-left corner where it is drawn on this tick
   int16_t SrcX, SrcY;  // top-left corner of its picture in the sprite sheet
+  friend bool operator==(const SpriteSlot&, const SpriteSlot&) = default;
 };
-
-constexpr int MAZE_ROWS = 31;
-constexpr int MAZE_COLS = 28;
 
 // Content codes of a maze cell.
 constexpr int16_t CELL_WALL = -1;
@@ -103,9 +108,38 @@ extern int16_t Reverse[4];
 // Points for the 1st..4th ghost eaten after one power dot; [0] unused.
 extern int32_t GhostPoints[5];
 
+// The window's controls, in the window's order (an earlier control lies on top of a later one).
+// Created by Form_Load; the drawing, the game flow and the window's own routines use them.
+struct FrmZampo {
+  TimerId tmrReady;      // 500 ms: the ready sequence
+  TimerId tmrQuibo;      // 100 ms: the credit line's colour
+  TimerId tmrFlash;      // 500 ms: the blinking prompt
+  SurfaceId pctBack;     // 32 x 192, never shown: six saved sprite backgrounds
+  TimerId tmrKeyBoard;   // 10 ms: the game tick
+  SurfaceId pctTiles;    // never shown: the sprite sheet, sized by its picture
+  SurfaceId pctpicture;  // 448 x 495, never shown: the clean level picture
+  SurfaceId pctStats;    // 448 x 32 at (0, 520): the status bar
+  LabelId lblKeys;       // on pctStats: the key help line
+  SurfaceId pctScreen;   // 448 x 495 at (0, 28): the play field, shown during a game
+  LabelId lblPlayer;     // on pctScreen: "JOUEUR n" in a two-player game
+  LabelId lblReady;      // on pctScreen: "PRET !"
+  LabelId lblSpeed;
+  LabelId lblPlayers;
+  LabelId lblCoins;
+  LabelId lblQuibo;
+  LabelId lblTitle;
+  LabelId lblInsert;
+  LabelId Label3;        // "SCORE"
+  LabelId lblHiscore;
+  LabelId lblScore;
+  LabelId Label1;        // "MEILLEUR SCORE"
+  friend bool operator==(const FrmZampo&, const FrmZampo&) = default;
+};
+extern FrmZampo frmZampo;
+
 // The window's own variables.
 extern Flag FlashOn;         // flipped by the prompt's blink timer
 extern int32_t ReadyTicks;   // ready-sequence timer ticks so far
 
-// Returns every record above, and the window's control handles, to the program-start state: all zero.
+// Returns every record above, the window's control handles among them, to the program-start state: all zero.
 void ResetGameState();

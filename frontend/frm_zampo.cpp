@@ -7,23 +7,14 @@
 #include "core/game_tick.h"
 #include "core/records.h"
 #include "graphics/assets.h"
-#include "tools/assetgen/icon.h"
-
-FrmZampo frmZampo;
+#include "shared/colours.h"
+#include "shared/icon.h"
 
 namespace {
 
 constexpr int WINDOW_WIDTH = 448;
 constexpr int WINDOW_HEIGHT = 553;
 constexpr int OFF_WINDOW = 460;  // the never-shown surfaces lie beyond the window's right edge
-
-constexpr Rgb BLACK{0, 0, 0};
-constexpr Rgb WHITE{255, 255, 255};
-constexpr Rgb YELLOW{255, 255, 0};
-constexpr Rgb GREEN{0, 255, 0};
-constexpr Rgb RED{255, 0, 0};
-constexpr Rgb BLUE{0, 0, 255};
-constexpr Rgb GREY{192, 192, 192};
 
 constexpr double BIG = 18.0;     // points: the attract screen and the ready labels
 constexpr double SCORE = 15.75;  // the score line
@@ -95,7 +86,7 @@ void SwitchSpeed() {
 
 void InsertCoin() {
   Game.Coins += 1;
-  PlaySound("fruiteat", SND_ASYNC);
+  PlaySound(SOUND_POWER_DOT, SND_ASYNC);
   ShowCoins();
 }
 

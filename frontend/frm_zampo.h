@@ -1,36 +1,8 @@
-// The window frmZampo: its controls, its event handlers and the routines that belong to it.
+// The window frmZampo: its event handlers and the routines that belong to it. Its controls and variables
+// are records (core/records.h), so that the drawing and the game flow reach them without coming up here.
 #pragma once
 
 #include <cstdint>
-
-#include "platform/platform.h"
-
-// The window's controls, in the window's order (an earlier control lies on top of a later one).
-struct FrmZampo {
-  TimerId tmrReady;      // 500 ms: the ready sequence
-  TimerId tmrQuibo;      // 100 ms: the credit line's colour
-  TimerId tmrFlash;      // 500 ms: the blinking prompt
-  SurfaceId pctBack;     // 32 x 192, never shown: six saved sprite backgrounds
-  TimerId tmrKeyBoard;   // 10 ms: the game tick
-  SurfaceId pctTiles;    // never shown: the sprite sheet, sized by its picture
-  SurfaceId pctpicture;  // 448 x 495, never shown: the clean level picture
-  SurfaceId pctStats;    // 448 x 32 at (0, 520): the status bar
-  LabelId lblKeys;       // on pctStats: the key help line
-  SurfaceId pctScreen;   // 448 x 495 at (0, 28): the play field, shown during a game
-  LabelId lblPlayer;     // on pctScreen: "JOUEUR n" in a two-player game
-  LabelId lblReady;      // on pctScreen: "PRET !"
-  LabelId lblSpeed;
-  LabelId lblPlayers;
-  LabelId lblCoins;
-  LabelId lblQuibo;
-  LabelId lblTitle;
-  LabelId lblInsert;
-  LabelId Label3;        // "SCORE"
-  LabelId lblHiscore;
-  LabelId lblScore;
-  LabelId Label1;        // "MEILLEUR SCORE"
-};
-extern FrmZampo frmZampo;
 
 // Start-up: shows the window with every control, fills the tables and the defaults.
 void Form_Load();

@@ -1,6 +1,7 @@
 // zampo: the program. The command line is read first; everything else happens in the window.
 #include "frontend/frm_zampo.h"
 #include "frontend/options.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv) {
   if (const int exitCode = ParseOptions(argc, argv); exitCode >= 0) return exitCode;

@@ -126,8 +126,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // 1. The two pictures beside the program.
   const Split split = SplitInput(data, size);
-  WriteFile(gFolder + LEVEL_MODIFIED, data + split.levelAt, split.levelSize);
-  WriteFile(gFolder + SHEET_MODIFIED, data + split.sheetAt, split.sheetSize);
+  WriteFile(gFolder + "/" + LEVEL_MODIFIED, data + split.levelAt, split.levelSize);
+  WriteFile(gFolder + "/" + SHEET_MODIFIED, data + split.sheetAt, split.sheetSize);
 
   // 2. A fresh program: every picture of the last input is forgotten with the platform's state.
   HeadlessReset();

@@ -1,7 +1,7 @@
 #include "graphics/assets.h"
 
 PictureId LoadGamePicture(const char* name) {
-  const std::string path = ProgramFolder() + name;
+  const std::string path = ProgramFolder() + "/" + name;
   std::string reason;
   const PictureId picture = PictureLoad(path, &reason);
   // Without its pictures the game cannot draw a board: end in order. The reason names the file.

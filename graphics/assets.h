@@ -5,17 +5,12 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "shared/asset_names.h"
 
-// Picture file names, appended to the program's folder.
-constexpr const char* LEVEL_MODIFIED = "/level1.bmp";
-constexpr const char* LEVEL_ORIGINAL = "/levelold.bmp";
-constexpr const char* SHEET_MODIFIED = "/zampopics.bmp";
-constexpr const char* SHEET_ORIGINAL = "/zampopicsold.bmp";
-
-// Loads a picture of the program's folder by name ("/level1.bmp"). A picture that cannot be loaded ends
+// Loads a picture of the program's folder by file name (LEVEL_MODIFIED, "level1.bmp"). A picture that cannot be loaded ends
 // the program in order with a message that names the file.
 PictureId LoadGamePicture(const char* name);
 
-// Plays the sound of that name ("eatpill") from the program's folder: SND_SYNC (0) waits for its end,
+// Plays the sound of that name (SOUND_DOT, "eatpill") from the program's folder: SND_SYNC (0) waits for its end,
 // SND_ASYNC (1) returns at once.
 void PlaySound(const std::string& name, int32_t mode);

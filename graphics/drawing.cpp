@@ -1,23 +1,13 @@
 #include "graphics/drawing.h"
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/assets.h"
+#include "shared/maze_layout.h"
+#include "shared/sheet.h"
 
 namespace {
 
-constexpr int SPRITE = 32;  // every sprite cell and background slot is 32 x 32
-constexpr int TILE = 16;    // dots and power dots are 16 x 16
-
-// Sheet cells outside the sprite rows.
-constexpr int16_t EYES_MASK_X = 224;
-constexpr int16_t BODY_MASK_X = 192;
-constexpr int16_t FRIGHT_X = 128;
-constexpr int16_t PLAYER_MASK_OFFSET = 128;  // player and fruit masks lie 128 pixels to the right
-constexpr int16_t DOT_X = 0, POWER_X = 16, DOT_Y = 320, DOT_MASK_Y = 336;
-constexpr int16_t LIFE_ICON_X = 96, LIFE_ICON_Y = 224;
-
-int16_t SlotTop(int16_t slot) { return static_cast<int16_t>(SPRITE * slot); }
+int16_t SlotTop(int16_t slot) { return static_cast<int16_t>(CELL * slot); }
 
 }  // namespace
 
@@ -26,27 +16,24 @@ void DrawSprite(int16_t x, int16_t y, int16_t sheetX, int16_t sheetY, int16_t sl
   const Dc tiles = SurfaceDc(frmZampo.pctTiles);
 
   // 1. Save what lies under the sprite.
-  BitBlt(SurfaceDc(frmZampo.pctBack), 0, SlotTop(slot), SPRITE, SPRITE, screen, x, y, SRCCOPY);
+  BitBlt(SurfaceDc(frmZampo.pctBack), 0, SlotTop(slot), CELL, CELL, screen, x, y, SRCCOPY);
 
   // 2. The mask: the player and the fruit carry theirs to the right; ghosts share their row's body mask,
   //    eyes have their own.
-  int16_t maskX = static_cast<int16_t>(sheetX + PLAYER_MASK_OFFSET);
+  int16_t maskX = static_cast<int16_t>(sheetX + MASK_OFFSET);
   if (slot >= 1 && slot <= 4) maskX = Ghosts[slot].Eaten ? EYES_MASK_X : BODY_MASK_X;
 
   // 3, 4. Clear the sprite's shape, then paint it in.
-  BitBlt(screen, x, y, SPRITE, SPRITE, tiles, maskX, sheetY, SRCAND);
-  BitBlt(screen, x, y, SPRITE, SPRITE, tiles, sheetX, sheetY, SRCPAINT);
+  BitBlt(screen, x, y, CELL, CELL, tiles, maskX, sheetY, SRCAND);
+  BitBlt(screen, x, y, CELL, CELL, tiles, sheetX, sheetY, SRCPAINT);
 }
 
 void DrawFruit() {
-  // Levels 1..4 on the sheet's upper fruit row, 5..8 on the lower.
-  const int16_t k = static_cast<int16_t>(Player.Level - 1);
-  DrawSprite(FRUIT_LEFT, FRUIT_TOP, static_cast<int16_t>((k % 4) * SPRITE), static_cast<int16_t>((k / 4) * SPRITE + 256),
-             FRUIT_SLOT);
+  DrawSprite(FRUIT_LEFT, FRUIT_TOP, FruitCellX(Player.Level), FruitCellY(Player.Level), FRUIT_SLOT);
 }
 
 void RestoreBackground(int16_t x, int16_t y, int16_t slot) {
-  BitBlt(SurfaceDc(frmZampo.pctScreen), x, y, SPRITE, SPRITE, SurfaceDc(frmZampo.pctBack), 0, SlotTop(slot),
+  BitBlt(SurfaceDc(frmZampo.pctScreen), x, y, CELL, CELL, SurfaceDc(frmZampo.pctBack), 0, SlotTop(slot),
          SRCCOPY);
 }
 
@@ -101,11 +88,11 @@ void DrawStatusBar() {
 
   // 2. Spare lives from the left; the life in play is not shown.
   for (int k = 1; k <= Player.Lives - 1; ++k)
-    BitBlt(stats, SPRITE * (k - 1), 0, SPRITE, SPRITE, tiles, LIFE_ICON_X, LIFE_ICON_Y, SRCCOPY);
+    BitBlt(stats, CELL * (k - 1), 0, CELL, CELL, tiles, LIFE_ICON_X, LIFE_ICON_Y, SRCCOPY);
 
   // 3. The fruits of the levels reached, level 1's at the right edge.
-  for (int k = 0; k <= Player.Level - 1; ++k)
-    BitBlt(stats, 416 - SPRITE * k, 0, SPRITE, SPRITE, tiles, (k % 4) * SPRITE, (k / 4) * SPRITE + 256, SRCCOPY);
+  for (int level = 1; level <= Player.Level; ++level)
+    BitBlt(stats, 416 - CELL * (level - 1), 0, CELL, CELL, tiles, FruitCellX(level), FruitCellY(level), SRCCOPY);
 
   // 4. The bar reaches the screen at once.
   SurfaceRefresh(frmZampo.pctStats);

@@ -4,11 +4,13 @@
 
 #include <cstdint>
 
+#include "shared/maze_layout.h"
+
 // Background slot k (0..5) is the 32 x 32 square at (0, 32k) of pctBack: 0 the player, 1..4 the ghosts,
 // 5 the bonus fruit.
 constexpr int16_t FRUIT_SLOT = 5;
-constexpr int16_t FRUIT_LEFT = 216;  // the fruit's sprite, top-left corner on the play field
-constexpr int16_t FRUIT_TOP = 264;
+constexpr int16_t FRUIT_LEFT = FRUIT_X - 16;  // the fruit's sprite, top-left corner on the play field
+constexpr int16_t FRUIT_TOP = FRUIT_Y - 16;
 
 // Saves the play field under the 32 x 32 square at (x, y) into the slot, then draws the sheet cell at
 // (sheetX, sheetY) there through its mask.

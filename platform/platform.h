@@ -136,8 +136,9 @@ void LabelRefresh(LabelId l);  // redrawn on the screen at once
 
 // ---- Pictures ------------------------------------------------------------------------------------------------
 // Loads a BMP file by full path (any colour depth, palettes, RLE, top-down), converted once to the surfaces'
-// pixel format. Returns 0 when the file is missing, unreadable or declares an unreasonable size; the reason
-// is then in *error. Pictures live until the program ends.
+// pixel format; file names match whatever their case. Returns 0 at once when the file is missing, no regular
+// file (a FIFO, a device, a folder), unreadable or declares an unreasonable size; the reason, naming the
+// file, is then in *error. Pictures live until the program ends.
 PictureId PictureLoad(const std::string& path, std::string* error);
 int PictureWidth(PictureId p);
 int PictureHeight(PictureId p);
@@ -146,8 +147,10 @@ int PictureHeight(PictureId p);
 constexpr int32_t SND_SYNC = 0;   // return when the sound has ended
 constexpr int32_t SND_ASYNC = 1;  // return at once while the sound plays
 // Plays a WAV file by full path; file names match whatever their case. One sound at a time: a new one stops
-// the one playing. A file that cannot be loaded plays a short built-in sound instead. Without an audio device
-// the game goes on silently, and SND_SYNC still waits the sound's length.
+// the one playing. A file that cannot be loaded plays a short built-in sound instead: also one that is no
+// regular file, or whose header declares more than 60 s, more than 16 MB of samples or an odd format (see
+// platform/common/asset_files.h). Without an audio device the game goes on silently, and SND_SYNC still
+// waits the sound's length.
 void SoundPlay(const std::string& path, int32_t mode);
 
 // ---- System -------------------------------------------------------------------------------------------------------

@@ -1,14 +1,14 @@
 // BMP pictures: SDL's loader reads every kind of BMP (any depth, palettes, RLE, top-down); the size the
 // file declares is checked first, because SDL allocates what the header asks for before it reads a pixel.
+// Names match whatever their case, and only regular files are opened, as for the sounds.
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
 
+#include "platform/common/asset_files.h"
 #include "platform/common/toolkit.h"
 
 namespace platform {
@@ -22,17 +22,11 @@ int32_t ReadLe32(const unsigned char* p) {
 }
 int ReadLe16(const unsigned char* p) { return p[0] | p[1] << 8; }
 
-// Reads the declared width and height from the file's header. False, with the reason, if the file cannot
-// be read, is no BMP, or declares a size we refuse.
-bool CheckHeader(const std::string& path, std::string* reason) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    *reason = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
+// Reads the declared width and height from the header of the open file. False, with the reason, if the file
+// is no BMP or declares a size we refuse.
+bool CheckHeader(std::FILE* f, const std::string& path, std::string* reason) {
   unsigned char h[26] = {};
   const size_t got = std::fread(h, 1, sizeof h, f);
-  std::fclose(f);
   if (got < 18 || h[0] != 'B' || h[1] != 'M') {
     *reason = path + " is not a BMP file";
     return false;
@@ -70,8 +64,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 using namespace platform;
 
 PictureId PictureLoad(const std::string& path, std::string* error) {
+  std::string file = FindFileAnyCase(path);
+  if (file.empty()) file = path;  // missing: the reason names the path asked for
   struct stat st {};
-  const bool known = ::stat(path.c_str(), &st) == 0;
+  const bool known = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   const int64_t modified = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
   if (known) {
     for (const Toolkit::PictureSource& s : gToolkit.pictureSources)
@@ -79,14 +75,24 @@ PictureId PictureLoad(const std::string& path, std::string* error) {
   }
 
   std::string reason;
-  if (!CheckHeader(path, &reason)) {
+  std::FILE* f = OpenRegularFile(file, &reason);
+  if (f == nullptr) {
+    if (error) *error = "cannot open " + file + ": " + reason;
+    return 0;
+  }
+  if (!CheckHeader(f, file, &reason)) {
+    std::fclose(f);
     if (error) *error = reason;
     return 0;
   }
-  SurfacePtr loaded(SDL_LoadBMP(path.c_str()));
+  std::rewind(f);
+  // SDL reads the file already opened and checked, not whatever the path names by then.
+  SDL_RWops* stream = SDL_RWFromFP(f, SDL_TRUE);
+  if (stream == nullptr) std::fclose(f);
+  SurfacePtr loaded(stream ? SDL_LoadBMP_RW(stream, 1) : nullptr);
   SurfacePtr pixels(loaded ? SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_XRGB8888, 0) : nullptr);
   if (!pixels) {
-    if (error) *error = "cannot read " + path + ": " + SDL_GetError();
+    if (error) *error = "cannot read " + file + ": " + SDL_GetError();
     return 0;
   }
   // Every pixel opaque and in the surfaces' format: whatever alpha the file carried is dropped.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/common/sound_files.h"
+#include "platform/common/asset_files.h"
 #include "platform/common/toolkit.h"
 
 using namespace platform;
@@ -28,9 +28,9 @@ int64_t Now() { return gHeadless.nowUs; }
 int64_t SoundLengthUs(const std::string& path) {
   auto found = gHeadless.soundLengthUs.find(path);
   if (found != gHeadless.soundLengthUs.end()) return found->second;
-  const std::string file = FindFileAnyCase(path);
-  int64_t length = file.empty() ? -1 : WavLengthUs(file);
-  if (length < 0) length = kDefaultSoundUs;  // what the real backend plays in its place
+  std::string reason;
+  int64_t length = WavLengthUs(path, &reason);  // the real backend's checks and loader, without a device
+  if (length < 0) length = kDefaultSoundUs;     // what the real backend plays in its place
   gHeadless.soundLengthUs[path] = length;
   return length;
 }

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/common/sound_files.h"
+#include "platform/common/asset_files.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -46,20 +46,24 @@ int64_t ChunkLengthUs(const Mix_Chunk* chunk) {
 const LoadedSound& SoundFor(const std::string& path) {
   auto found = gSound.byPath.find(path);
   if (found != gSound.byPath.end()) return found->second;
+  // Both ways check the file as OpenSoundFile does before SDL reads it, and refuse the same files.
   LoadedSound sound;
-  const std::string file = FindFileAnyCase(path);
-  std::string problem = file.empty() ? "no such file" : "";
-  if (!file.empty() && gSound.open) {
-    sound.chunk = Mix_LoadWAV(file.c_str());
-    if (sound.chunk != nullptr)
-      sound.lengthUs = ChunkLengthUs(sound.chunk);
-    else
-      problem = Mix_GetError();
-  } else if (!file.empty()) {
-    sound.lengthUs = WavLengthUs(file);
-    if (sound.lengthUs < 0) problem = SDL_GetError();
+  std::string problem;
+  bool loaded = false;
+  if (gSound.open) {
+    if (SDL_RWops* file = OpenSoundFile(path, &problem)) {
+      sound.chunk = Mix_LoadWAV_RW(file, 1);
+      loaded = sound.chunk != nullptr;
+      if (loaded)
+        sound.lengthUs = ChunkLengthUs(sound.chunk);
+      else
+        problem = Mix_GetError();
+    }
+  } else {
+    sound.lengthUs = WavLengthUs(path, &problem);
+    loaded = sound.lengthUs >= 0;
   }
-  if (!problem.empty()) {
+  if (!loaded) {
     std::fprintf(stderr, "zampo: cannot play %s (%s): the default sound plays instead\n", path.c_str(),
                  problem.c_str());
     sound = gSound.defaultSound;

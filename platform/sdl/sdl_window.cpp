@@ -15,6 +15,7 @@
 
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_input.h"
 
 namespace platform {
 
@@ -38,36 +39,10 @@ struct SdlWindowState {
 SdlWindowState gSdl;
 
 
-// The virtual-key code of a key, or 0 for a key the window does not report. Letters follow the keyboard
-// layout, as their virtual keys do; the digits of the main row are taken by position, so that the row
-// gives '0'..'9' on layouts whose unshifted row is not digits (AZERTY); the keypad is apart (96..105).
-int16_t VirtualKey(const SDL_Keysym& key) {
-  if (key.sym >= SDLK_a && key.sym <= SDLK_z) return int16_t('A' + (key.sym - SDLK_a));
-  if (key.scancode >= SDL_SCANCODE_1 && key.scancode <= SDL_SCANCODE_9)
-    return int16_t('1' + (key.scancode - SDL_SCANCODE_1));
-  if (key.scancode == SDL_SCANCODE_0) return '0';
-  if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F12)
-    return int16_t(112 + (key.scancode - SDL_SCANCODE_F1));
-  if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9)
-    return int16_t(97 + (key.scancode - SDL_SCANCODE_KP_1));
-  static constexpr struct { SDL_Keycode sym; int16_t vk; } kKeys[] = {
-      {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_LEFT, VK_LEFT},    {SDLK_UP, VK_UP},       {SDLK_RIGHT, VK_RIGHT},
-      {SDLK_DOWN, VK_DOWN},     {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},    {SDLK_SPACE, 32},
-      {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},           {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
-      {SDLK_END, 35},           {SDLK_HOME, 36},         {SDLK_INSERT, 45},      {SDLK_DELETE, 46},
-      {SDLK_KP_0, 96},          {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},
-      {SDLK_RCTRL, 17},         {SDLK_LALT, 18},         {SDLK_RALT, 18},
-  };
-  for (const auto& k : kKeys)
-    if (k.sym == key.sym) return k.vk;
-  return 0;
-}
-
-int16_t ShiftState(Uint16 mod) {
-  return int16_t(((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0));
-}
-
 void HandleEvent(const SDL_Event& e) {
+  // F11 and Alt+Enter switch to full screen and back: the platform's keys, never the game's.
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && SdlScreenKey(e.key)) return;
+  if (SdlHandleInputEvent(e)) return;  // keys and the other input devices: sdl_input.cpp
   switch (e.type) {
     case SDL_QUIT:  // the window manager's close, or SIGINT / SIGTERM
       WindowUnload();
@@ -75,21 +50,6 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       SdlScreenWindowEvent(e.window);
       break;
-    case SDL_KEYDOWN: {
-      if (SdlScreenKey(e.key)) break;  // full screen: the platform's keys, not the game's
-      if (e.key.repeat != 0) break;  // a held key reports its first press only
-      const int16_t vk = VirtualKey(e.key.keysym);
-      if (vk == 0) break;
-      KeySetDown(vk, true);
-      KeyDeliver(vk, ShiftState(e.key.keysym.mod));
-      break;
-    }
-    case SDL_KEYUP: {
-      if (SdlScreenKey(e.key)) break;
-      const int16_t vk = VirtualKey(e.key.keysym);
-      if (vk != 0) KeySetDown(vk, false);
-      break;
-    }
     default:
       break;
   }

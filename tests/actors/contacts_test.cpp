@@ -8,7 +8,6 @@
 #include "actors/contacts.h"
 #include "actors/player.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/actors/board.h"

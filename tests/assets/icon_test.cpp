@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "tools/assetgen/icon.h"
+#include "shared/icon.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The level pictures: their geometry, walls only in wall tiles, and the arcade theme's reference look.
 #include <gtest/gtest.h>
 
-#include "maze/maze.h"
+#include "shared/maze_layout.h"
 #include "tests/assets/asset_files.h"
 
 namespace {

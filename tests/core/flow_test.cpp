@@ -6,9 +6,8 @@
 
 #include "core/game_flow.h"
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
-#include "tests/support/board.h"
+#include "tests/support/play_field.h"
 #include "tests/support/fresh.h"
 
 namespace {

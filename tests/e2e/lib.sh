@@ -1,48 +1,77 @@
 # Shared by the end-to-end tests: a private Xvfb, the real program in it, keys sent to its window, and pixel
 # checks on screenshots. Each test sources this file with the program's path in $ZAMPO.
+#
+# The files of a run (screenshots, the program's output) go to a temporary folder that is removed when the test
+# passes. When it fails they are moved beside the build, to $ZAMPO's folder/../test-failures/ (or to
+# $ZAMPO_TEST_KEEP), and the failure names the place; ZAMPO_TEST_KEEP_ALL=1 keeps them also after a pass.
 set -euo pipefail
 
-SHOTS=${SHOTS:-$(mktemp -d /tmp/zampo-e2e.XXXXXX)}
+# A caller that brings its own folder (a worker of bad_assets.sh) also removes it.
+OWN_SHOTS=""
+if [[ -z "${SHOTS:-}" ]]; then
+  SHOTS=$(mktemp -d "${TMPDIR:-/tmp}/zampo-e2e.XXXXXX")
+  OWN_SHOTS=1
+fi
 mkdir -p "$SHOTS"
+KEPT_IN="${ZAMPO_TEST_KEEP:-$(cd "$(dirname "${ZAMPO:-.}")/.." && pwd)/test-failures}/$(basename "$0" .sh)-$(date +%Y%m%d-%H%M%S)-$$"
 XVFB_PID=""
 GAME_PID=""
 WID=""
 
 cleanup() {
+  local status=$?
   [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
-  [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+  if [[ -n "$XVFB_PID" ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    # Xvfb removes its lock and socket as it ends: wait for it, or a display number is left taken.
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  if [[ -n "$OWN_SHOTS" && -d "$SHOTS" ]]; then
+    if ((status != 0)) || [[ -n "${ZAMPO_TEST_KEEP_ALL:-}" ]]; then
+      mkdir -p "$(dirname "$KEPT_IN")" && cp -r "$SHOTS" "$KEPT_IN" && echo "files of this run kept in $KEPT_IN" >&2
+    fi
+    rm -rf "$SHOTS"
+  fi
+  return "$status"
 }
 trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
-  echo "screenshots in $SHOTS" >&2
+  [[ -n "$OWN_SHOTS" ]] && echo "screenshots in $KEPT_IN" >&2 || echo "screenshots in $SHOTS" >&2
   exit 1
 }
 
-# A display of our own, so tests can run side by side.
+# A display of our own, so tests can run side by side: Xvfb takes the first free display number itself and
+# says which once it accepts connections, so two tests starting at once never pick the same one.
 start_xvfb() {
-  local n
-  for n in $(seq $((100 + RANDOM % 400)) 600); do
-    [[ -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-      if xdpyinfo >/dev/null 2>&1; then return 0; fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
+  local said="$SHOTS/display.$BASHPID" n=""
+  : >"$said"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$said" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 600); do
+    n=$(head -n 1 "$said")
+    [[ -n "$n" ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at its start"
+    sleep 0.05
   done
-  fail "no Xvfb display could be started"
+  [[ -n "$n" ]] || fail "Xvfb did not start within 30 s"
+  export DISPLAY=":$n"
 }
 
 # Starts the program (silent audio driver, so the sounds keep their lengths) and waits until its window
-# is mapped: keys sent before that are lost.
-start_game() {
-  SDL_AUDIODRIVER=dummy "$ZAMPO" "$@" >"$SHOTS/game.out" 2>&1 &
+# is mapped: keys sent before that are lost. A loaded machine may take long to start it: the limit is generous.
+start_game() { start_game_with -- "$@"; }
+
+# start_game_with NAME=VALUE... [-- PROGRAM-ARGUMENTS]: start_game with more variables in the program's
+# environment; they win over the silent audio driver.
+start_game_with() {
+  local vars=()
+  while (($# > 0)) && [[ "$1" != "--" ]]; do vars+=("$1"); shift; done
+  (($# > 0)) && shift
+  env SDL_AUDIODRIVER=dummy "${vars[@]}" "$ZAMPO" "$@" >"$SHOTS/game.out" 2>&1 &
   GAME_PID=$!
-  WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
+  WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
     fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
   xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
@@ -71,11 +100,32 @@ shot() {
   echo "$SHOTS/$1.png"
 }
 
-# count FILE X Y W H COLOUR [FUZZ]: how many pixels of the rectangle have that colour.
+# shot_until SECONDS NAME CHECK [ARGUMENTS]: screenshots as NAME until CHECK ARGUMENTS... FILE passes (CHECK
+# may use fail and the expect_ functions), then the file's path in SHOT. The screen shows what a key or a timer
+# asked for once the program has come round to it, which a loaded machine delays: waiting for what must show
+# decides; a sleep would guess. After SECONDS without a pass, the last check's failure is the test's.
+SHOT=""
+shot_until() {
+  local limit=$1 name=$2 end out
+  shift 2
+  end=$((SECONDS + limit))
+  while :; do
+    SHOT=$(shot "$name")
+    if out=$("$@" "$SHOT" 2>&1); then
+      [[ -z "$out" ]] || echo "$out"
+      return 0
+    fi
+    ((SECONDS < end)) || fail "after $limit s: $(grep -h 'FAIL: ' <<<"$out" | sed 's/^FAIL: //' | head -n 1)"
+    sleep 0.1
+  done
+}
+
+# count FILE X Y W H COLOUR [FUZZ]: how many pixels of the rectangle have that colour. The matching pixels are
+# made transparent and counted in the alpha channel, which works for black as for any other colour.
 count() {
   local fuzz=${7:-0%}
   convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -fuzz "$fuzz" \
-    -fill black +opaque "$6" -fill white -opaque "$6" -format '%[fx:int(mean*w*h+0.5)]' info:
+    -transparent "$6" -alpha extract -negate -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # expect_at_least N FILE X Y W H COLOUR [FUZZ] WHAT
@@ -108,10 +158,12 @@ same_region() {
 end_with_escape() {
   key Escape
   local code=0
-  for _ in $(seq 50); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  # The program must end at once; a loaded machine is given time, a program that stays is a failure.
+  for _ in $(seq 300); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the program still runs 30 s after Esc"
   wait "$GAME_PID" || code=$?
   GAME_PID=""
-  (( code == 0 )) || fail "exit code $code after Esc"
+  (( code == 0 )) || fail "exit code $code after Esc: $(cat "$SHOTS/game.out")"
   echo "ok: Esc ended the program with exit code 0"
 }
 
@@ -136,17 +188,6 @@ wait_for() {
 }
 
 # ---- Helpers of the robustness tests (tests/robust) ---------------------------------------------------
-
-# start_game_with NAME=VALUE...: start_game with more variables in the program's environment; they win
-# over the silent audio driver.
-start_game_with() {
-  env SDL_AUDIODRIVER=dummy "$@" "$ZAMPO" >"$SHOTS/game.out" 2>&1 &
-  GAME_PID=$!
-  WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
-    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
-  xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
-  xdotool windowfocus --sync "$WID" 2>/dev/null || true
-}
 
 now_ms() { date +%s%3N; }
 

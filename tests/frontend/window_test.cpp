@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
 #include "tests/support/fresh.h"
 

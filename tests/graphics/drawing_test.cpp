@@ -3,10 +3,9 @@
 #include <vector>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/drawing.h"
 #include "maze/maze.h"
-#include "tests/support/board.h"
+#include "tests/support/play_field.h"
 #include "tests/support/fresh.h"
 
 namespace {

@@ -9,8 +9,10 @@
 #   - a picture that cannot be loaded must end the program when a game starts (I then 1): one line on
 #     stderr naming the file, SDL's message box (dismissed here with Return), exit code 1;
 #   - a picture of the wrong size is drawn clipped: the game plays on and Esc ends it with 0;
+#   - a picture named in upper case is found and drawn;
 #   - a sound that cannot be loaded is reported once on stderr, the default sound plays in its place and the
 #     game goes on; a "killed" that cannot be loaded holds the game only for the default sound's length.
+#     Refused so: a FIFO (never waited on), a WAV declaring 1 Hz, more than 60 s or more than 16 MB.
 # Any sanitizer report fails the case. Cases run on a few workers, each with its own X server.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,12 +25,15 @@ PICTURE_SPOILINGS=(missing empty cut-header cut-pixels garbage huge-header limit
 SOUND_SPOILINGS=(missing empty cut-header cut-data garbage)
 
 # What the program must do with a spoiled file: fatal (ends when the file is needed), clipped (plays on
-# with the picture cut or short), fallback (the default sound plays), plays (the file still loads).
+# with the picture cut or short), drawn (the picture loads), fallback (the default sound plays), plays (the
+# sound still loads).
 expected() {
   case "$2" in
     small | tiny | large) echo clipped ;;
-    missing | empty | cut-header | cut-pixels | garbage | huge-header | limit-header)
+    upper-case) echo drawn ;;
+    missing | empty | cut-header | cut-pixels | garbage | huge-header | limit-header | fifo)
       [[ " ${PICTURES[*]} " == *" $1 "* ]] && echo fatal || echo fallback ;;
+    1hz | 1hz-no-audio | over-60s | over-16mb) echo fallback ;;
     # A WAV cut inside its samples still loads: SDL keeps the whole sample frames that are there.
     cut-data) echo plays ;;
     intact) echo plays ;;
@@ -41,6 +46,15 @@ all_cases() {
   for f in "${SOUNDS[@]}"; do for s in "${SOUND_SPOILINGS[@]}"; do echo "$f/$s"; done; done
   # The measure of the hold after a catch, on the intact sound: it must see the full 1.6 s there.
   echo "killed/intact"
+  # Odd files: a FIFO where a file should be, names in upper case, WAV headers that declare too much.
+  echo "level1/fifo"
+  echo "level1/upper-case"
+  echo "zampopicsold/upper-case"
+  echo "killed/fifo"
+  echo "killed/1hz"
+  echo "killed/1hz-no-audio"
+  echo "startMusic/over-60s"
+  echo "startMusic/over-16mb"
 }
 
 # ---- Spoiling a file --------------------------------------------------------------------------------------
@@ -57,6 +71,17 @@ declared_bmp() {
     printf "$(le32 0)"; printf "$(le32 0)"
     head -c 246 /dev/zero | tr '\0' '\125'
   } >"$3"
+}
+
+# A PCM WAV file of silence: RATE CHANNELS BITS DATA-BYTES FILE.
+declared_wav() {
+  local block=$(($2 * $3 / 8))
+  {
+    printf 'RIFF'; printf "$(le32 $((36 + $4)))"; printf 'WAVEfmt '; printf "$(le32 16)"
+    printf "$(le16 1)"; printf "$(le16 "$2")"; printf "$(le32 "$1")"; printf "$(le32 $(($1 * block)))"
+    printf "$(le16 "$block")"; printf "$(le16 "$3")"; printf 'data'; printf "$(le32 "$4")"
+    head -c "$4" /dev/zero
+  } >"$5"
 }
 
 # Random bytes, the same ones in every run of a case so that a failure can be repeated.
@@ -85,6 +110,13 @@ spoil() {  # FILE-PATH SPOILING CASE-NAME
     tiny) convert "$file" -crop 1x1+0+0 +repage -type TrueColor "BMP3:$file.new" && mv "$file.new" "$file" ;;
     large) convert "$file" -background "$BEYOND" -extent 1024x1024 -type TrueColor "BMP3:$file.new" &&
       mv "$file.new" "$file" ;;
+    fifo) rm "$file" && mkfifo "$file" ;;
+    upper-case) mv "$file" "$(dirname "$file")/$(basename "$file" | tr '[:lower:]' '[:upper:]')" ;;
+    # 44 KB of 16-bit mono at 1 Hz: six hours.
+    1hz | 1hz-no-audio) declared_wav 1 1 16 44000 "$file" ;;
+    over-60s) declared_wav 22050 1 16 $((61 * 22050 * 2)) "$file" ;;
+    # 20 MB of samples, 3.4 s of them.
+    over-16mb) declared_wav 192000 8 32 $((20 << 20)) "$file" ;;
     intact) ;;
     *) echo "unknown spoiling $2" >&2; return 1 ;;
   esac
@@ -123,10 +155,11 @@ quit() {
   ((CODE == 0)) || fail "exit code $CODE after Esc: $(cat "$SHOTS/game.out")"
 }
 
-# expect_lines N NAME: stderr holds exactly N lines, all naming the file.
+# expect_lines N NAME: stderr holds exactly N lines, all naming the file (besides the line saying that there
+# is no audio device, in a case run without one).
 expect_lines() {
   local got named
-  got=$(grep -c . "$SHOTS/game.out" || true)
+  got=$(grep -v "${NO_AUDIO_LINE:-^$}" "$SHOTS/game.out" | grep -c . || true)
   named=$(grep -cF "$2" "$SHOTS/game.out" || true)
   ((got == $1 && named == $1)) || fail "stderr holds $got lines ($named naming $2), expected $1: $(cat "$SHOTS/game.out")"
 }
@@ -166,7 +199,12 @@ run_case() {  # NAME DIR
   ZAMPO="$dir/zampo"
 
   # The C locale lets SDL's X11 message box find the X core fonts it draws with.
-  start_game_with LC_ALL=C
+  if [[ "$spoiling" == *-no-audio ]]; then
+    NO_AUDIO_LINE='^zampo: no audio device'
+    start_game_with LC_ALL=C SDL_AUDIODRIVER=zampo-none
+  else
+    start_game_with LC_ALL=C
+  fi
   sleep 0.4
   kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended on the attract screen: $(cat "$SHOTS/game.out")"
   # The original theme's files are read only when it is chosen.
@@ -174,13 +212,28 @@ run_case() {  # NAME DIR
 
   case "$want" in
     fatal)
-      key i 1
+      local asked
+      key i
+      asked=$(now_ms)
+      key 1
       wait_end 20
       [[ -z "$(sanitizer_report)" ]] || fail "sanitizer: $(sanitizer_report)"
       ((CODE == 1)) || fail "exit code $CODE, expected 1: $(cat "$SHOTS/game.out")"
       expect_lines 1 "${path##*/}"
       ((BOX == 1)) || fail "no message box showed (SDL draws it with X core fonts: xfonts-base)"
-      DETAIL="exit 1, message box, $(cat "$SHOTS/game.out")"
+      DETAIL="exit 1 within $(($(now_ms) - asked)) ms, message box, $(cat "$SHOTS/game.out")"
+      ;;
+    drawn)
+      key i 1
+      sleep 4.7
+      hold Left 0.8
+      goes_on
+      if [[ "$file" == level* ]]; then
+        same_place "$(shot drawn)" 0 28 "$BIN/$file.bmp" 0 0 448 16 || fail "the top wall row is not the picture's"
+      fi
+      quit
+      expect_lines 0 "${path##*/}"
+      DETAIL="exit 0, drawn from $(cd "$dir" && ls ./*.BMP)"
       ;;
     clipped)
       key i 1
@@ -232,7 +285,9 @@ run_case() {  # NAME DIR
         DETAIL+="exit 0 (not played in a short game)"
       elif [[ "$want" == fallback ]]; then
         expect_lines 1 "${path##*/}"
-        DETAIL+="exit 0, reported: $(cat "$SHOTS/game.out")"
+        # A file that is there is not reported missing.
+        [[ "$spoiling" != fifo ]] || grep -q 'a FIFO' "$SHOTS/game.out" || fail "the line does not say it is a FIFO"
+        DETAIL+="exit 0, reported: $(grep -v "${NO_AUDIO_LINE:-^$}" "$SHOTS/game.out")"
       else
         expect_lines 0 "${path##*/}"
         DETAIL+="exit 0, played"

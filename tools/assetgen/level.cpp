@@ -5,13 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "maze/maze.h"
+#include "shared/maze_layout.h"
 #include "tools/assetgen/assetgen.h"
 
 namespace {
 
-constexpr int TILE = 16, COLUMNS = 28, ROWS = 31;
-constexpr int WIDTH = TILE * COLUMNS, HEIGHT = TILE * ROWS;
+constexpr int WIDTH = TILE * MAZE_COLS, HEIGHT = TILE * MAZE_ROWS;
 
 // Regions reach this far past the picture, so that walls at its edges erode as if they went on.
 constexpr int MARGIN = 16;
@@ -23,15 +22,15 @@ enum class TileKind { Corridor, Outside, HouseInside, Wall };
 // is what stays enclosed. Walls are split into connected blocks; the outer wall is made of the blocks that
 // reach the picture's edge (the tunnel cuts it in two).
 struct MazeMap {
-  std::array<std::array<TileKind, COLUMNS>, ROWS> kind{};
-  std::array<std::array<int, COLUMNS>, ROWS> block{};  // wall block number, -1 for open tiles
+  std::array<std::array<TileKind, MAZE_COLS>, MAZE_ROWS> kind{};
+  std::array<std::array<int, MAZE_COLS>, MAZE_ROWS> block{};  // wall block number, -1 for open tiles
   std::vector<bool> outer;                              // by block number
   int houseBlock = -1;
 
   bool Outer(int b) const { return b >= 0 && outer[size_t(b)]; }
 };
 
-bool Inside(int r, int c) { return r >= 0 && r < ROWS && c >= 0 && c < COLUMNS; }
+bool Inside(int r, int c) { return r >= 0 && r < MAZE_ROWS && c >= 0 && c < MAZE_COLS; }
 
 constexpr int STEP_R[4] = {-1, 1, 0, 0};
 constexpr int STEP_C[4] = {0, 0, -1, 1};
@@ -51,39 +50,39 @@ void Flood(int r, int c, Joins joins, Mark mark) {
 
 MazeMap AnalyseMaze() {
   MazeMap map;
-  std::array<std::array<bool, COLUMNS>, ROWS> known{};
+  std::array<std::array<bool, MAZE_COLS>, MAZE_ROWS> known{};
   auto wall = [](int r, int c) { return MazeRows[r][c] == 'W'; };
 
   constexpr int START_ROW = 23, START_COLUMN = 13;  // the player's start tile
   Flood(START_ROW, START_COLUMN, [&](int r, int c) { return !wall(r, c) && !known[r][c]; },
         [&](int r, int c) { map.kind[r][c] = TileKind::Corridor; known[r][c] = true; });
-  for (int r = 0; r < ROWS; ++r)
-    for (int c = 0; c < COLUMNS; ++c)
-      if (r == 0 || c == 0 || r == ROWS - 1 || c == COLUMNS - 1)
+  for (int r = 0; r < MAZE_ROWS; ++r)
+    for (int c = 0; c < MAZE_COLS; ++c)
+      if (r == 0 || c == 0 || r == MAZE_ROWS - 1 || c == MAZE_COLS - 1)
         Flood(r, c, [&](int tr, int tc) { return !wall(tr, tc) && !known[tr][tc]; },
               [&](int tr, int tc) { map.kind[tr][tc] = TileKind::Outside; known[tr][tc] = true; });
 
   int blocks = 0;
-  for (int r = 0; r < ROWS; ++r)
-    for (int c = 0; c < COLUMNS; ++c) {
+  for (int r = 0; r < MAZE_ROWS; ++r)
+    for (int c = 0; c < MAZE_COLS; ++c) {
       map.block[r][c] = -1;
       if (wall(r, c)) map.kind[r][c] = TileKind::Wall;
       else if (!known[r][c]) map.kind[r][c] = TileKind::HouseInside;
     }
-  for (int r = 0; r < ROWS; ++r)
-    for (int c = 0; c < COLUMNS; ++c)
+  for (int r = 0; r < MAZE_ROWS; ++r)
+    for (int c = 0; c < MAZE_COLS; ++c)
       if (wall(r, c) && map.block[r][c] < 0) {
         Flood(r, c, [&](int tr, int tc) { return wall(tr, tc) && map.block[tr][tc] < 0; },
               [&](int tr, int tc) { map.block[tr][tc] = blocks; });
         ++blocks;
       }
   map.outer.assign(size_t(blocks), false);
-  for (int r = 0; r < ROWS; ++r)
-    for (int c = 0; c < COLUMNS; ++c)
-      if (map.block[r][c] >= 0 && (r == 0 || c == 0 || r == ROWS - 1 || c == COLUMNS - 1))
+  for (int r = 0; r < MAZE_ROWS; ++r)
+    for (int c = 0; c < MAZE_COLS; ++c)
+      if (map.block[r][c] >= 0 && (r == 0 || c == 0 || r == MAZE_ROWS - 1 || c == MAZE_COLS - 1))
         map.outer[size_t(map.block[r][c])] = true;
-  for (int r = 0; r < ROWS; ++r)
-    for (int c = 0; c < COLUMNS; ++c)
+  for (int r = 0; r < MAZE_ROWS; ++r)
+    for (int c = 0; c < MAZE_COLS; ++c)
       if (map.kind[r][c] == TileKind::HouseInside)
         for (int d = 0; d < 4; ++d)
           if (Inside(r + STEP_R[d], c + STEP_C[d]) && map.block[r + STEP_R[d]][c + STEP_C[d]] >= 0)
@@ -94,7 +93,7 @@ MazeMap AnalyseMaze() {
 // What lies beyond the left or right edge beside row r. The tunnel's corridor and the walls on both sides
 // of it run on past the edge, so their lines end open there; everything else beyond the edge is outside.
 TileKind BeyondEdge(const MazeMap& map, int r, int column) {
-  auto corridor = [&](int tr) { return tr >= 0 && tr < ROWS && map.kind[tr][column] == TileKind::Corridor; };
+  auto corridor = [&](int tr) { return tr >= 0 && tr < MAZE_ROWS && map.kind[tr][column] == TileKind::Corridor; };
   if (corridor(r)) return TileKind::Corridor;
   if (map.kind[r][column] == TileKind::Wall && (corridor(r - 1) || corridor(r + 1))) return TileKind::Wall;
   return TileKind::Outside;
@@ -123,7 +122,7 @@ Region TilePixels(const MazeMap& map, Test test) {
       bool on;
       if (y < 0 || y >= HEIGHT) on = test(TileKind::Outside, -1);
       else if (x < 0) on = test(BeyondEdge(map, r, 0), map.block[r][0]);
-      else if (x >= WIDTH) on = test(BeyondEdge(map, r, COLUMNS - 1), map.block[r][COLUMNS - 1]);
+      else if (x >= WIDTH) on = test(BeyondEdge(map, r, MAZE_COLS - 1), map.block[r][MAZE_COLS - 1]);
       else on = test(map.kind[r][c], map.block[r][c]);
       region.Set(x, y, on);
     }
@@ -229,8 +228,8 @@ struct Box {
 template <typename Test>
 Box TileBox(const MazeMap& map, Test test) {
   Box box;
-  for (int r = 0; r < ROWS; ++r)
-    for (int c = 0; c < COLUMNS; ++c)
+  for (int r = 0; r < MAZE_ROWS; ++r)
+    for (int c = 0; c < MAZE_COLS; ++c)
       if (test(map.kind[r][c], map.block[r][c])) {
         box.x0 = std::min(box.x0, TILE * c);
         box.y0 = std::min(box.y0, TILE * r);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "shared/asset_names.h"
 #include "tools/assetgen/assetgen.h"
 
 namespace {
@@ -13,14 +14,11 @@ struct PictureFile {
 };
 
 constexpr PictureFile PICTURES[] = {
-    {"level1.bmp", DrawLevelPicture, Theme::Modified},
-    {"levelold.bmp", DrawLevelPicture, Theme::Original},
-    {"zampopics.bmp", DrawSpriteSheet, Theme::Modified},
-    {"zampopicsold.bmp", DrawSpriteSheet, Theme::Original},
+    {LEVEL_MODIFIED, DrawLevelPicture, Theme::Modified},
+    {LEVEL_ORIGINAL, DrawLevelPicture, Theme::Original},
+    {SHEET_MODIFIED, DrawSpriteSheet, Theme::Modified},
+    {SHEET_ORIGINAL, DrawSpriteSheet, Theme::Original},
 };
-
-constexpr const char* SOUNDS[] = {"startMusic", "startMusicold", "eatpill", "fruiteat",
-                                  "ghosteat",   "killed",        "extralife"};
 
 }  // namespace
 
@@ -38,7 +36,7 @@ int main(int argc, char** argv) {
       ok = false;
     }
   }
-  for (const char* name : SOUNDS) {
+  for (const char* name : SOUND_FILES) {
     std::string path = folder + "/" + name + ".wav";
     Samples samples = MakeSound(name);
     if (samples.empty() || !WriteWav(path, samples)) {

@@ -5,12 +5,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shared/maze_layout.h"
+#include "shared/sheet.h"
 #include "tools/assetgen/sprite.h"
 
 namespace {
-
-constexpr int CELL = 32, DOT_CELL = 16;
-constexpr int SHEET_WIDTH = 256, SHEET_HEIGHT = 352;
 
 // Directions as the game numbers them: 0 up, 1 down, 2 left, 3 right.
 constexpr int DIR_X[4] = {0, 0, -1, 1};
@@ -221,7 +220,7 @@ Sprite DrawZampo(const Look& look, int dir, int frame) {
 }
 
 Sprite DrawDot(const Look& look, bool power) {
-  Sprite dot = MakeSprite(DOT_CELL);
+  Sprite dot = MakeSprite(TILE);
   if (power) {
     PaintShape(dot, Ellipse(8.0f, 8.0f, look.arcadeDots ? 7.3f : 6.3f, look.arcadeDots ? 7.3f : 6.3f), look.powerDot,
                look.finish);
@@ -244,36 +243,34 @@ Picture DrawSpriteSheet(Theme theme) {
   // masks of that row. All five bodies of a row share the row's body mask, so they share one outline.
   Sprite outline = BodyOutline(look);
   for (int dir = 0; dir < 4; ++dir) {
-    int y = dir * CELL;
-    for (int n = 1; n <= 4; ++n) PutPicture(sheet, (n - 1) * CELL, y, DrawGhost(look, look.ghosts[n - 1], dir));
-    PutPicture(sheet, 128, y, DrawFrightened(look, dir));
+    const int y = DirCellY(dir);
+    for (int n = 1; n <= 4; ++n) PutPicture(sheet, GhostCellX(n), y, DrawGhost(look, look.ghosts[n - 1], dir));
+    PutPicture(sheet, FRIGHT_X, y, DrawFrightened(look, dir));
     Sprite eyes = DrawEyesOnly(look, dir);
-    PutPicture(sheet, 160, y, eyes);
-    PutMask(sheet, 192, y, outline);
-    PutMask(sheet, 224, y, eyes);
+    PutPicture(sheet, EYES_X, y, eyes);
+    PutMask(sheet, BODY_MASK_X, y, outline);
+    PutMask(sheet, EYES_MASK_X, y, eyes);
   }
 
-  // The Zampo: column = direction, row = mouth frame, each mask 128 pixels to the right.
+  // The Zampo: column = direction, row = mouth frame.
   for (int dir = 0; dir < 4; ++dir)
     for (int frame = 0; frame < 4; ++frame) {
       Sprite zampo = DrawZampo(look, dir, frame);
-      PutPicture(sheet, dir * CELL, 128 + frame * CELL, zampo);
-      PutMask(sheet, 128 + dir * CELL, 128 + frame * CELL, zampo);
+      PutPicture(sheet, ZampoCellX(dir), ZampoCellY(frame), zampo);
+      PutMask(sheet, ZampoCellX(dir) + MASK_OFFSET, ZampoCellY(frame), zampo);
     }
 
-  // Fruits of levels 1..4 on the upper row, 5..8 on the lower, masks 128 pixels to the right.
   for (int level = 1; level <= 8; ++level) {
     Sprite fruit = DrawFruit(theme, level);
-    int x = ((level - 1) % 4) * CELL, y = 256 + ((level - 1) / 4) * CELL;
-    PutPicture(sheet, x, y, fruit);
-    PutMask(sheet, x + 128, y, fruit);
+    PutPicture(sheet, FruitCellX(level), FruitCellY(level), fruit);
+    PutMask(sheet, FruitCellX(level) + MASK_OFFSET, FruitCellY(level), fruit);
   }
 
   for (bool power : {false, true}) {
     Sprite dot = DrawDot(look, power);
-    int x = power ? DOT_CELL : 0;
-    PutPicture(sheet, x, 320, dot);
-    PutMask(sheet, x, 336, dot);
+    const int x = power ? POWER_X : DOT_X;
+    PutPicture(sheet, x, DOT_Y, dot);
+    PutMask(sheet, x, DOT_MASK_Y, dot);
   }
   return sheet;
 }

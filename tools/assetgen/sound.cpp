@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shared/asset_names.h"
 #include "tools/assetgen/assetgen.h"
 
 namespace {
@@ -211,9 +212,10 @@ struct SoundRecipe {
 };
 
 constexpr SoundRecipe SOUNDS[] = {
-    {"startMusic", StartMusic, 0.7},  {"startMusicold", StartMusicOld, 0.7}, {"eatpill", EatPill, 0.45},
-    {"fruiteat", FruitEat, 0.6},      {"ghosteat", GhostEat, 0.65},          {"killed", Killed, 0.7},
-    {"extralife", ExtraLife, 0.65},
+    {SOUND_START_MODIFIED, StartMusic, 0.7}, {SOUND_START_ORIGINAL, StartMusicOld, 0.7},
+    {SOUND_DOT, EatPill, 0.45},              {SOUND_POWER_DOT, FruitEat, 0.6},
+    {SOUND_GHOST_EATEN, GhostEat, 0.65},     {SOUND_KILLED, Killed, 0.7},
+    {SOUND_EXTRA_LIFE, ExtraLife, 0.65},
 };
 
 Samples ToSamples(const Mix& mix, double peak) {

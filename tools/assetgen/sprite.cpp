@@ -1,5 +1,7 @@
 #include "tools/assetgen/sprite.h"
 
+#include "shared/sheet.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -127,5 +129,5 @@ void PutPicture(Picture& sheet, int x, int y, const Sprite& sprite) {
 void PutMask(Picture& sheet, int x, int y, const Sprite& sprite) {
   for (int sy = 0; sy < sprite.size; ++sy)
     for (int sx = 0; sx < sprite.size; ++sx)
-      sheet.pixels[size_t(y + sy) * sheet.width + (x + sx)] = Covers(sprite, sx, sy) ? BLACK_RGB : WHITE_RGB;
+      sheet.pixels[size_t(y + sy) * sheet.width + (x + sx)] = Covers(sprite, sx, sy) ? MASK_COVERS : MASK_CLEAR;
 }

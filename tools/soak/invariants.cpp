@@ -2,7 +2,6 @@
 #include <string>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/platform.h"
 #include "tools/soak/soak.h"
 

@@ -19,7 +19,6 @@
 #include <string>
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
 #include "tests/support/fresh.h"
 #include "tools/soak/soak.h"

@@ -1,4 +1,4 @@
-#include "tools/assetgen/icon.h"
+#include "shared/icon.h"
 
 #include <cmath>
 

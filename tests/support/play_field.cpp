@@ -1,8 +1,9 @@
-#include "tests/support/board.h"
+#include "tests/support/play_field.h"
 
 #include "core/records.h"
-#include "frontend/frm_zampo.h"
 #include "graphics/drawing.h"
+#include "shared/maze_layout.h"
+#include "shared/sheet.h"
 
 namespace {
 
@@ -30,14 +31,13 @@ std::vector<uint32_t> ExpectedPlayField() {
   for (int r = 1; r <= 29; ++r) {
     for (int c = 1; c <= 26; ++c) {
       const int16_t content = Maze[r][c].Content;
-      if (content == CELL_DOT) Stamp(field, w, h, 16 * c, 16 * r, 16, 0, 320, 0, 336);
-      if (content == CELL_POWER) Stamp(field, w, h, 16 * c, 16 * r, 16, 16, 320, 16, 336);
+      if (content == CELL_DOT) Stamp(field, w, h, TILE * c, TILE * r, TILE, DOT_X, DOT_Y, DOT_X, DOT_MASK_Y);
+      if (content == CELL_POWER) Stamp(field, w, h, TILE * c, TILE * r, TILE, POWER_X, DOT_Y, POWER_X, DOT_MASK_Y);
     }
   }
   if (Player.FruitShown && !Player.FruitGone) {
-    const int k = Player.Level - 1;
-    const int fx = (k % 4) * 32, fy = (k / 4) * 32 + 256;
-    Stamp(field, w, h, FRUIT_LEFT, FRUIT_TOP, 32, fx, fy, fx + 128, fy);
+    const int fx = FruitCellX(Player.Level), fy = FruitCellY(Player.Level);
+    Stamp(field, w, h, FRUIT_LEFT, FRUIT_TOP, CELL, fx, fy, fx + MASK_OFFSET, fy);
   }
   return field;
 }
@@ -51,10 +51,10 @@ void EraseSpritesAtActors() {
 void EditActors(void (*edit)()) {
   EraseSpritesAtActors();
   edit();
-  DrawSprite(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), 96, 224, 0);
+  DrawSprite(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), LIFE_ICON_X, LIFE_ICON_Y, 0);
   for (int16_t i = 1; i <= 4; ++i)
-    DrawSprite(static_cast<int16_t>(Ghosts[i].X - 16), static_cast<int16_t>(Ghosts[i].Y - 16),
-               static_cast<int16_t>((i - 1) * 32), static_cast<int16_t>(Ghosts[i].Dir * 32), i);
+    DrawSprite(static_cast<int16_t>(Ghosts[i].X - 16), static_cast<int16_t>(Ghosts[i].Y - 16), GhostCellX(i),
+               DirCellY(Ghosts[i].Dir), i);
 }
 
 int PlayFieldDifferences() {

@@ -1,7 +1,7 @@
-#include "maze/maze.h"
+#include "shared/maze_layout.h"
 
 // Rows 10, 11, 12, 16, 17 and 18 begin and end with five blanks, row 14 (the tunnel) with six.
-const char* const MazeRows[31] = {
+const char* const MazeRows[MAZE_ROWS] = {
     "WWWWWWWWWWWWWWWWWWWWWWWWWWWW",  //  0
     "W............WW............W",  //  1
     "W.WWWW.WWWWW.WW.WWWWW.WWWW.W",  //  2

@@ -1,0 +1,282 @@
+#include "platform/common/asset_files.h"
+
+#include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+std::string FindFileAnyCase(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) return path;
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return {};
+  std::string found;
+  while (dirent* entry = readdir(dir))
+    if (strcasecmp(entry->d_name, name.c_str()) == 0 && (found.empty() || found > entry->d_name)) found = entry->d_name;
+  closedir(dir);
+  if (found.empty()) return {};
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + found;
+}
+
+namespace {
+
+std::string KindOfFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a file";
+}
+
+}  // namespace
+
+std::FILE* OpenRegularFile(const std::string& path, std::string* reason) {
+  // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may do anything.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    *reason = std::strerror(errno);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *reason = KindOfFile(st.st_mode) + ", not a regular file";
+    return nullptr;
+  }
+  // Should it have become a FIFO meanwhile, the open still returns at once, and what was opened is checked.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+    return nullptr;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    *reason = "it changed into something that is not a regular file while it was opened";
+    close(fd);
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    *reason = std::strerror(errno);
+    close(fd);
+  }
+  return file;
+}
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Le16(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+
+bool ReadAt(std::FILE* f, int64_t at, unsigned char* to, size_t n) {
+  return fseeko(f, off_t(at), SEEK_SET) == 0 && std::fread(to, 1, n, f) == n;
+}
+
+// The sample encodings SDL's WAV loader decodes, by their format tag.
+enum : uint32_t { kPcm = 1, kMsAdpcm = 2, kFloat = 3, kALaw = 6, kMuLaw = 7, kImaAdpcm = 0x11, kExtensible = 0xFFFE };
+
+// What a WAV file's fmt chunk says, as far as the checks need it.
+struct WavFormat {
+  uint32_t encoding = 0, channels = 0, rate = 0, blockBytes = 0, bits = 0;
+};
+
+// Finds the fmt and data chunks as SDL's loader does: the first of each, inside the RIFF chunk (whose
+// size 0 means unknown), the fmt chunk before the data. False, with the reason, if they are not there.
+bool FindWavChunks(std::FILE* f, int64_t fileBytes, WavFormat* format, int64_t* dataBytes, std::string* reason) {
+  unsigned char h[12];
+  if (!ReadAt(f, 0, h, sizeof h) || std::memcmp(h, "RIFF", 4) != 0 || std::memcmp(h + 8, "WAVE", 4) != 0) {
+    *reason = "no RIFF/WAVE header: not a WAV file";
+    return false;
+  }
+  const int64_t riffEnd = 8 + int64_t(Le32(h + 4) == 0 ? UINT32_MAX : Le32(h + 4));
+  int64_t fmtAt = -1, fmtBytes = 0, dataAt = -1;
+  int chunks = 0;
+  for (int64_t at = 12; at < riffEnd && at + 8 <= fileBytes && (fmtAt < 0 || dataAt < 0); ++chunks) {
+    if (chunks == 10000) {  // SDL's own limit
+      *reason = "more than 10000 chunks";
+      return false;
+    }
+    unsigned char c[8];
+    if (!ReadAt(f, at, c, sizeof c)) break;
+    const int64_t length = Le32(c + 4);
+    if (std::memcmp(c, "fmt ", 4) == 0 && fmtAt < 0) {
+      if (dataAt >= 0) {
+        *reason = "its fmt chunk comes after its data chunk";
+        return false;
+      }
+      fmtAt = at + 8;
+      fmtBytes = length;
+    } else if (std::memcmp(c, "data", 4) == 0 && dataAt < 0) {
+      dataAt = at + 8;
+      *dataBytes = length;
+    }
+    at += 8 + length + (length & 1);
+  }
+  unsigned char fmt[40] = {};
+  const size_t wanted = size_t(std::min<int64_t>(fmtBytes, sizeof fmt));
+  if (fmtAt < 0 || fmtBytes < 16 || !ReadAt(f, fmtAt, fmt, wanted)) {
+    *reason = fmtAt < 0 ? "no fmt chunk" : fmtBytes < 16 ? "its fmt chunk is too short" : "its fmt chunk is cut short";
+    return false;
+  }
+  if (dataAt < 0) {
+    *reason = "no data chunk";
+    return false;
+  }
+  format->encoding = Le16(fmt);
+  format->channels = Le16(fmt + 2);
+  format->rate = Le32(fmt + 4);
+  format->blockBytes = Le16(fmt + 12);
+  format->bits = Le16(fmt + 14);
+  if (format->encoding == kExtensible) {
+    // The encoding is then the first two bytes of a GUID whose other fourteen are always these.
+    static const unsigned char kGuidTail[14] = {0, 0, 0, 0, 16, 0, 128, 0, 0, 170, 0, 56, 155, 113};
+    format->encoding = fmtBytes >= 40 && Le16(fmt + 16) >= 22 && std::memcmp(fmt + 26, kGuidTail, 14) == 0
+                           ? Le16(fmt + 24) : 0;
+  }
+  return true;
+}
+
+// The sample frames the data chunk holds at most, and the bytes each one takes once SDL has decoded it
+// (24-bit samples become 32-bit; companded and ADPCM ones 16-bit). False, with the reason, for a format
+// SDL does not decode.
+bool FramesOf(const WavFormat& w, int64_t dataBytes, int64_t* frames, int64_t* frameBytes, std::string* reason) {
+  const int64_t channels = w.channels;
+  switch (w.encoding) {
+    case kPcm:
+    case kFloat:
+      if (w.encoding == kPcm ? (w.bits != 8 && w.bits != 16 && w.bits != 24 && w.bits != 32) : w.bits != 32) break;
+      *frames = dataBytes / w.blockBytes;
+      *frameBytes = channels * (w.bits == 24 ? 4 : w.bits / 8);
+      return true;
+    case kALaw:
+    case kMuLaw:
+      if (w.bits != 8) break;
+      *frames = dataBytes / w.blockBytes;
+      *frameBytes = channels * 2;
+      return true;
+    case kMsAdpcm:
+    case kImaAdpcm:
+      if (w.bits != 4) break;
+      // A block's header holds one or two frames; after it, each byte holds two samples.
+      *frames = (dataBytes + w.blockBytes - 1) / w.blockBytes * (2 + 2 * int64_t(w.blockBytes) / channels);
+      *frameBytes = channels * 2;
+      return true;
+    default:
+      *reason = "its samples are in a format SDL does not read (tag " + std::to_string(w.encoding) + ")";
+      return false;
+  }
+  *reason = std::to_string(w.bits) + "-bit samples of format " + std::to_string(w.encoding) + ", which SDL does not read";
+  return false;
+}
+
+// Reads the WAV header of an open file and refuses what would cost SDL unreasonable memory or time.
+bool CheckWavHeader(std::FILE* f, std::string* reason) {
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  WavFormat w;
+  int64_t dataBytes = 0;
+  if (!FindWavChunks(f, st.st_size, &w, &dataBytes, reason)) return false;
+  if (w.channels < 1 || w.channels > kMaxSoundChannels) {
+    *reason = "declares " + std::to_string(w.channels) + " channels; a sound has 1 to " +
+              std::to_string(kMaxSoundChannels);
+    return false;
+  }
+  if (w.rate < kMinSoundRate || w.rate > kMaxSoundRate) {
+    *reason = "declares a rate of " + std::to_string(w.rate) + " Hz; a sound's rate is " +
+              std::to_string(kMinSoundRate) + " to " + std::to_string(kMaxSoundRate) + " Hz";
+    return false;
+  }
+  if (w.blockBytes == 0) {
+    *reason = "declares sample frames of 0 bytes";
+    return false;
+  }
+  int64_t frames = 0, frameBytes = 0;
+  if (!FramesOf(w, dataBytes, &frames, &frameBytes, reason)) return false;
+  // What the header declares counts, also where the file is cut short: SDL allocates that much first.
+  const int64_t sampleBytes = std::max(dataBytes, frames * frameBytes);
+  if (sampleBytes > kMaxSoundSampleBytes) {
+    *reason = "declares " + std::to_string(sampleBytes) + " bytes of samples; a sound may have " +
+              std::to_string(kMaxSoundSampleBytes);
+    return false;
+  }
+  const int64_t lengthUs = frames * 1'000'000 / w.rate;
+  if (lengthUs > kMaxSoundUs) {
+    *reason = "declares " + std::to_string(lengthUs / 1'000'000) + " s of sound; a sound may last " +
+              std::to_string(kMaxSoundUs / 1'000'000) + " s";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SDL_RWops* OpenSoundFile(const std::string& path, std::string* reason) {
+  const std::string file = FindFileAnyCase(path);
+  if (file.empty()) {
+    *reason = std::strerror(ENOENT);
+    return nullptr;
+  }
+  std::FILE* f = OpenRegularFile(file, reason);
+  if (f == nullptr) return nullptr;
+  if (!CheckWavHeader(f, reason)) {
+    std::fclose(f);
+    return nullptr;
+  }
+  std::rewind(f);
+  SDL_RWops* stream = SDL_RWFromFP(f, SDL_TRUE);
+  if (stream == nullptr) {
+    *reason = SDL_GetError();
+    std::fclose(f);
+  }
+  return stream;
+}
+
+int64_t WavLengthUs(const std::string& path, std::string* reason) {
+  SDL_RWops* file = OpenSoundFile(path, reason);
+  if (file == nullptr) return -1;
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV_RW(file, 1, &spec, &buffer, &length) == nullptr) {
+    *reason = SDL_GetError();
+    return -1;
+  }
+  SDL_FreeWAV(buffer);
+  const int64_t bytesPerSecond = int64_t(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels * spec.freq;
+  if (bytesPerSecond <= 0) {
+    *reason = "no samples a second";
+    return -1;
+  }
+  return int64_t(length) * 1000000 / bytesPerSecond;
+}
+
+std::vector<int16_t> DefaultSoundSamples(int rate, int channels) {
+  const int frames = int(int64_t(rate) * kDefaultSoundUs / 1000000);
+  std::vector<int16_t> samples(size_t(frames) * size_t(channels));
+  double phase = 0;
+  for (int i = 0; i < frames; ++i) {
+    const double t = double(i) / frames;
+    const double pitch = t < 0.5 ? 880.0 : 660.0;               // two notes, falling
+    const double envelope = std::min(1.0, (1.0 - t) * 8.0) * std::min(1.0, t * 200.0);  // no clicks
+    phase += 2.0 * M_PI * pitch / rate;
+    const auto value = int16_t(std::lround(6000.0 * envelope * std::sin(phase)));
+    for (int c = 0; c < channels; ++c) samples[size_t(i) * channels + c] = value;
+  }
+  return samples;
+}
+
+}  // namespace platform

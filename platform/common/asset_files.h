@@ -1,0 +1,47 @@
+// The asset files as both backends find and read them: names that match whatever their case, only regular
+// files opened, and what a sound file holds before (or instead of) playing it.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+struct SDL_RWops;
+
+namespace platform {
+
+// The file at path when that exact name exists (whatever kind of file it is); else a file of the same
+// folder whose name matches it whatever the case ("Fruiteat.wav" finds "fruiteat.wav"), the first by name
+// if several do. Empty when there is none.
+std::string FindFileAnyCase(const std::string& path);
+
+// Opens a file found by FindFileAnyCase for reading, if it is a regular file or a link to one. A FIFO, a
+// device or a folder is refused without being waited on. Null, with the reason (which does not repeat the
+// path), when it cannot be opened.
+std::FILE* OpenRegularFile(const std::string& path, std::string* reason);
+
+// The most a sound may last and the most its samples may take once decoded. SDL allocates what a WAV
+// header declares before it reads a sample, and SDL_mixer then converts the whole of it to the device's
+// format, so larger files are refused before SDL sees them.
+constexpr int64_t kMaxSoundUs = 60'000'000;
+constexpr int64_t kMaxSoundSampleBytes = 16 << 20;
+// The sample rates taken: SDL_mixer's conversion from a rate far outside these overflows its sizes.
+constexpr int64_t kMinSoundRate = 8000, kMaxSoundRate = 192000;
+constexpr int kMaxSoundChannels = 8;
+
+// The sound file asked for by path, found whatever the case of its name, opened and its WAV header checked:
+// a stream at the file's start for SDL's WAV loaders (which close it). Null, with the reason, when it is
+// missing, not a regular file, no WAV file, or declares a format, a length or a size out of reason.
+SDL_RWops* OpenSoundFile(const std::string& path, std::string* reason);
+
+// The playing time in microseconds of the sound file asked for by path, read with SDL's loader after the
+// checks of OpenSoundFile; -1, with the reason, when it cannot be played.
+int64_t WavLengthUs(const std::string& path, std::string* reason);
+
+// The built-in sound played for a file that is missing or unreadable.
+constexpr int64_t kDefaultSoundUs = 150000;
+// Its samples: a short falling two-tone chime, 16-bit signed, channels interleaved, at the given rate.
+std::vector<int16_t> DefaultSoundSamples(int rate, int channels);
+
+}  // namespace platform
