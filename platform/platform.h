@@ -42,7 +42,8 @@ using PictureId = int;
 constexpr int kWindow = 0;  // the window as a label's container
 
 // ---- Window -------------------------------------------------------------------------------------------
-// Shows the one borderless window, centred, without task-bar entry, client area width x height filled with
+// Shows the one borderless window, centred (its top never off the screen), without task-bar entry, at the
+// scale and in the mode of the window settings, for a window image of width x height filled with
 // the background colour. icon32 is the window's icon, 32 x 32 pixels 0xAARRGGBB row after row (or null).
 // Called once by Form_Load. Without a display the program ends through PlatformFatal.
 void WindowShow(int width, int height, Rgb background, const uint32_t* icon32);
