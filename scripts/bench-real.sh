@@ -17,7 +17,7 @@
 # BENCH_SCREEN_PLAY_SECONDS, BENCH_SCREEN_FLOOR_SECONDS
 #                       each row of the screens table: play at scale 1, 2 and 3 on a 3840 x 2160 screen and
 #                       in full screen on a 1920 x 1080 one, then the floor at the same size (default 40, 30)
-# BENCH_SCREENS         "no" leaves the screens table out
+# BENCH_SCREENS         "no" leaves the screens table out, "only" runs nothing else
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZAMPO_BENCH_BUILD:-$here/build-bench}
@@ -91,7 +91,6 @@ stop_x() {
   if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""; fi
 }
 
-start_x 1024x768x24
 
 marks=$work/marks
 : >"$marks"
@@ -119,23 +118,9 @@ finish() {
   return $code
 }
 
-# ---- The game: attract screen, then play -----------------------------------------------------------
-echo "bench-real: the game, ${attract_s} s of attract screen and ${play_s} s of play ($work)" >&2
-SDL_AUDIODRIVER=$audio ZAMPO_TIMING_LOG=$work/game.log launch game "$bin/zampo_timed"
-"$tool" watch "$work/watch" "$PID" "$XVFB_PID" 250 &
-WATCH_PID=$!
-WID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1) || fail "no window of the game"
-xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
-sleep 2
-
-mark attract_begin
-sleep "$attract_s"
-mark attract_end
-
-# Play: nine coins and a one-player game, then the arrow keys held in turn by one xdotool (a client of its
-# own, as a keyboard is not); 1 after each round starts a new game if the last one has ended.
-play_script() {  # play_script FILE SECONDS
+# play_script FILE SECONDS: nine coins and a one-player game, then the arrow keys held in turn by one xdotool
+# (a client of its own, as a keyboard is not); 1 after each round starts a new game if the last one has ended.
+play_script() {
   {
     for _ in 1 2 3 4 5 6 7 8 9; do echo "key i"; echo "sleep 0.1"; done
     echo "key 1"
@@ -150,6 +135,24 @@ play_script() {  # play_script FILE SECONDS
     done
   } >"$1"
 }
+
+if [[ "${BENCH_SCREENS:-yes}" != only ]]; then
+start_x 1024x768x24
+# ---- The game: attract screen, then play -----------------------------------------------------------
+echo "bench-real: the game, ${attract_s} s of attract screen and ${play_s} s of play ($work)" >&2
+SDL_AUDIODRIVER=$audio ZAMPO_TIMING_LOG=$work/game.log launch game "$bin/zampo_timed"
+"$tool" watch "$work/watch" "$PID" "$XVFB_PID" 250 &
+WATCH_PID=$!
+WID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1) || fail "no window of the game"
+xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
+xdotool windowfocus --sync "$WID" 2>/dev/null || true
+sleep 2
+
+mark attract_begin
+sleep "$attract_s"
+mark attract_end
+
+# Play, driven by play_script.
 script=$work/play.xdo
 play_script "$script" "$play_s"
 mark play_begin
@@ -183,6 +186,7 @@ done
 "$bin/bench_real_report" "$marks" "$work/game.log" "$work/game.info" "$work/floor.log" "$work/floor.info" \
   "$work/idle.log" "$work/idle.info" $markdown
 stop_x
+fi
 
 # ---- The screens: scale 1, 2, 3 and full screen, each beside the floor at the same size -----------------------
 # screen_row NAME GEOMETRY WM [OPTION...]: the game plays on a screen of its own, then the floor runs there

@@ -4,7 +4,8 @@
 #   - with Xft.dpi 192 on a 3840 x 2160 screen, and with --scale 3, every pixel is a k x k block and the
 #     picture, one pixel a block, is the 1x picture (the attract screen and a game's ready sequence);
 #   - F11 and Alt+Enter: full screen at the largest whole scale, centred on black, keys still working,
-#     minimising loses nothing, and the same key brings the window back at its place and scale;
+#     minimising and a change of focus lose nothing, and the same key brings the window back at its place
+#     and scale;
 #   - without Wine's fonts, DejaVu Sans in their place: the score line and the key line whole; and a Tahoma
 #     found through fontconfig elsewhere gives the usual picture.
 ZAMPO=$1
@@ -95,6 +96,16 @@ full_screen_shows fs-restored "$one_coin"
 key F11
 expect_geometry "1472 527 896 1106" "back from F11 at its place and scale"
 shot_like fs-back "$one_coin" 2 "${ANIMATED[@]}"
+# Another window takes the focus and gives it back: the picture stays whole.
+xmessage -geometry +0+0 "another window" &
+other=$!
+focus_left() { [[ "$(xdotool getwindowfocus 2>/dev/null)" != "$WID" ]]; }
+wait_for 10 focus_left || fail "the other window never took the focus"
+xdotool windowactivate "$WID" 2>/dev/null || true
+focus_back() { [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$WID" ]]; }
+wait_for 10 focus_back || fail "the focus did not come back to the game"
+shot_like focus-back "$one_coin" 2 "${ANIMATED[@]}"
+kill "$other" 2>/dev/null || true
 key alt+Return
 full_screen_shows fs-alt-enter "$one_coin"
 key alt+Return
