@@ -141,7 +141,8 @@ void platform::BackendPresent(DirtyRects& rects) {
   ScreenState& s = gScreen;
   if (s.window == nullptr || gToolkit.window.unloaded || rects.Empty()) return;
   SDL_Surface* target = SDL_GetWindowSurface(s.window);
-  if (target == nullptr) PlatformFatal(std::string("cannot draw in the window on this display: ") + SDL_GetError());
+  if (target == nullptr)
+    PlatformFatal(std::string("cannot draw in the window on this display: ") + SDL_GetError());
   const Rect area = WindowArea();
   const bool fresh = target != s.composedInto || target->w != s.composedW || target->h != s.composedH;
   if (fresh) {
@@ -165,13 +166,16 @@ void platform::BackendPresent(DirtyRects& rects) {
   const Rect picture = Intersect(ScaledRect(at, area), {0, 0, screen.width, screen.height});
 
   if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
-  if (fresh && picture != Rect{0, 0, screen.width, screen.height}) FillRect(screen, {0, 0, screen.width, screen.height}, 0);
+  const Rect whole{0, 0, screen.width, screen.height};
+  if (fresh && picture != whole) FillRect(screen, whole, 0);  // the black around the picture
   s.screenRects.clear();
   if (at.scale == 1) {
     // At its own size the window image is composed straight onto the screen, as it always was.
-    const PixelView shifted{screen.pixels + size_t(at.top) * screen.pitch + at.left, picture.w, picture.h, screen.pitch};
+    const PixelView shifted{screen.pixels + size_t(at.top) * screen.pitch + at.left, picture.w, picture.h,
+                            screen.pitch};
     ComposeRects(rects.Rects(), shifted);
-    for (const Rect& r : rects.Rects()) s.screenRects.push_back(Offset(Intersect(r, {0, 0, picture.w, picture.h}), at.left, at.top));
+    for (const Rect& r : rects.Rects())
+      s.screenRects.push_back(Offset(Intersect(r, {0, 0, picture.w, picture.h}), at.left, at.top));
   } else {
     if (s.picture.width != area.w || s.picture.height != area.h) {
       s.picture.Resize(area.w, area.h, 0);
@@ -184,7 +188,7 @@ void platform::BackendPresent(DirtyRects& rects) {
   if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
   if (fresh) {
     s.screenRects.clear();
-    s.screenRects.push_back({0, 0, screen.width, screen.height});
+    s.screenRects.push_back(whole);
   }
 
   s.sdlRects.clear();
