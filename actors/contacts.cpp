@@ -9,41 +9,40 @@
 #include "graphics/drawing.h"
 #include "platform/platform.h"
 #include "shared/maze_layout.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 
 // A ghost touches the player when their centres are nearer than this on both axes.
-constexpr int kContactDistance = 16;
+constexpr int CONTACT_DISTANCE = 16;
 
 // Clears the lowest one, two or three bits, by Game.Speed 1, 2 or 4, so the eyes' coordinates are multiples
 // of their doubled step and still meet tile centres and the door point exactly.
-constexpr int16_t kAlignMask[5] = {0, 4094, 4092, 0, 4088};
+constexpr int16_t ALIGN_MASK[5] = {0, 4094, 4092, 0, 4088};
 
-constexpr int32_t kFruitPointsPerLevel = 500;
+constexpr int32_t FRUIT_POINTS_PER_LEVEL = 500;
 
-constexpr int32_t kExtraLifeAt[] = {10000, 50000, 100000};
+constexpr int32_t EXTRA_LIFE_AT[] = {10000, 50000, 100000};
 
 bool Touches(const GhostInfo& ghost) {
-  return std::abs(Player.X - ghost.X) < kContactDistance && std::abs(Player.Y - ghost.Y) < kContactDistance;
+  return std::abs(Player.X - ghost.X) < CONTACT_DISTANCE && std::abs(Player.Y - ghost.Y) < CONTACT_DISTANCE;
 }
 
 // The player eats a frightened ghost: it turns into eyes that go home at double speed.
 void EatGhost(int16_t i) {
   GhostInfo& ghost = Ghosts[i];
 
-  // 1, 2. Sound and the next points of the chain.
+  // Sound and the next points of the chain.
   PlaySound(SOUND_GHOST_EATEN, SND_ASYNC);
   ++Player.GhostChain;
   AddScore(GhostPoints[Player.GhostChain]);
 
-  // 3. Eyes.
   ghost.Eaten = true;
   ghost.Scared = 0;
   ghost.Step = static_cast<int16_t>(ghost.Step * 2);
 
-  // 4. Alignment to the doubled step. Dir and Out are kept: the eyes head home from their next junction.
-  const int16_t mask = kAlignMask[Game.Speed];
+  // Alignment to the doubled step. Dir and Out are kept: the eyes head home from their next junction.
+  const int16_t mask = ALIGN_MASK[Game.Speed];
   ghost.Phase &= mask;
   ghost.X &= mask;
   ghost.Y &= mask;
@@ -55,12 +54,12 @@ void EatGhost(int16_t i) {
 }  // namespace
 
 void CheckContacts() {
-  // 1. The ghosts, in number order: a lower-numbered ghost is eaten first and for the lower chain value.
+  // The ghosts, in number order: a lower-numbered ghost is eaten first and for the lower chain value.
   for (int16_t i = 1; i <= 4; ++i) {
     GhostInfo& ghost = Ghosts[i];
 
-    // 1.1 Eaten, or catching the player. Eyes never catch, and only the first catcher plays its sound: the
-    //     game stands still until it has ended.
+    // Eaten, or catching the player. Eyes never catch, and only the first catcher plays its sound: the
+    // game stands still until it has ended.
     if (Touches(ghost)) {
       if (ghost.Scared > 0) {
         EatGhost(i);
@@ -70,34 +69,33 @@ void CheckContacts() {
       }
     }
 
-    // 1.2 Eyes show the eyes' picture, touching or not.
+    // Eyes show the eyes' picture, touching or not.
     if (ghost.Eaten) Sprites[i].SrcX = EYES_X;
   }
 
-  // 2. The fruit, only while it is on the board. The tick wipes it later on this tick, as it is then neither
-  //    shown nor gone.
-  if (Player.FruitShown && !Player.FruitGone && std::abs(Player.X - FRUIT_X) < kContactDistance &&
+  // The fruit, only while it is on the board. The tick wipes it later on this tick, as it is then neither
+  // shown nor gone.
+  if (Player.FruitShown && !Player.FruitGone && std::abs(Player.X - FRUIT_X) < CONTACT_DISTANCE &&
       Player.Y == FRUIT_Y) {
     Player.FruitShown = false;
-    AddScore(kFruitPointsPerLevel * Player.Level);
+    AddScore(FRUIT_POINTS_PER_LEVEL * Player.Level);
     PlaySound(SOUND_FRUIT, SND_ASYNC);
   }
 }
 
 void AddScore(int32_t points) {
-  // 1. The points.
   Player.Score += points;
 
-  // 2. A threshold is passed when the score before was below it and the score after is at it or above: each
-  //    gives a player one life at most, since a score never falls.
-  for (int32_t threshold : kExtraLifeAt) {
+  // A threshold is passed when the score before was below it and the score after is at it or above: each
+  // gives a player one life at most, since a score never falls.
+  for (int32_t threshold : EXTRA_LIFE_AT) {
     if (Player.Score >= threshold && Player.Score - points < threshold) AddLife();
   }
 
-  // 3. The score, also for 0 points: that is how the score of a player whose turn begins is shown.
+  // The score, also for 0 points: that is how the score of a player whose turn begins is shown.
   LabelSetText(frmZampo.lblScore, std::to_string(Player.Score));
 
-  // 4. The high score follows the score once passed.
+  // The high score follows the score once passed.
   if (Player.Score > Game.HiScore) {
     Game.HiScore = Player.Score;
     LabelSetText(frmZampo.lblHiscore, std::to_string(Game.HiScore));

@@ -6,30 +6,31 @@
 #include "actors/moves.h"
 #include "core/records.h"
 #include "platform/platform.h"
-#include "shared/sheet.h"
+#include "shared/maze_layout.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 
 // Places in and around the house, as ghost centres in pixels. Every one is a multiple of 8, so a ghost
 // moving 1, 2, 4 or 8 pixels a tick meets each of them exactly.
-constexpr int16_t kCentreColumn = 224;  // the way up and down through the house's top wall
-constexpr int16_t kDoorY = 184;         // the door point (224, 184), just above the top wall
-constexpr int16_t kUpperTurn = 224;     // the turning lines; (224, 224) is the centre point
-constexpr int16_t kLowerTurn = 240;
-constexpr int16_t kLeftPost = 192;  // where ghosts 2 and 4 wait their turn
-constexpr int16_t kRightPost = 256;
-constexpr int16_t kLeavePhase = 8;  // the door point lies halfway between the centres of columns 13 and 14
+constexpr int16_t CENTRE_COLUMN = 224;  // the way up and down through the house's top wall
+constexpr int16_t DOOR_Y = 184;         // the door point (224, 184), just above the top wall
+constexpr int16_t UPPER_TURN = 224;     // the turning lines; (224, 224) is the centre point
+constexpr int16_t LOWER_TURN = 240;
+constexpr int16_t LEFT_POST = 192;  // where ghosts 2 and 4 wait their turn
+constexpr int16_t RIGHT_POST = 256;
+constexpr int16_t LEAVE_PHASE = 8;  // the door point lies halfway between the centres of columns 13 and 14
 
 // Eyes aim at the tile beside the door point, whatever the ghost and wherever the player.
-constexpr int16_t kHomeRow = 11;
-constexpr int16_t kHomeCol = 14;
+constexpr int16_t HOME_ROW = 11;
+constexpr int16_t HOME_COL = 14;
 
 // Start places: ghost 1 on the door point, 2 and 4 on the side posts, 3 low on the centre column. [0] unused.
 // Ghost 1's direction is drawn afresh at every start; the table's is never used.
 struct GhostStart {
   int16_t x, y, dir, phase;
 };
-constexpr GhostStart kStart[5] = {
+constexpr GhostStart GHOST_STARTS[5] = {
     {}, {224, 184, DIR_LEFT, 8}, {192, 224, DIR_UP, 8}, {224, 240, DIR_DOWN, 8}, {256, 224, DIR_UP, 0}};
 
 // How far ahead of the player each ghost aims, and the distance in tiles beyond which it does: nearer,
@@ -38,11 +39,7 @@ struct Ambush {
   int16_t beyond;
   int16_t tilesAhead;
 };
-constexpr Ambush kAmbush[5] = {{}, {0, 0}, {2, 4}, {3, 8}, {4, 12}};
-
-// The open side of a tile in each direction.
-constexpr Flag MazeCell::*kOpenSide[4] = {&MazeCell::OpenUp, &MazeCell::OpenDown, &MazeCell::OpenLeft,
-                                          &MazeCell::OpenRight};
+constexpr Ambush AMBUSH[5] = {{}, {0, 0}, {2, 4}, {3, 8}, {4, 12}};
 
 // The three passes of a decision, in order; a pass runs only while the earlier ones found no way. Each
 // tells whether it tries direction d, given the signs of the way to the target.
@@ -54,7 +51,7 @@ bool TowardTarget(int16_t d, int16_t sx, int16_t sy) { return DirX[d] * sx + Dir
 bool BesideTarget(int16_t d, int16_t sx, int16_t sy) { return DirY[d] != 0 ? sy == 0 : sx == 0; }
 // Any open way that is not back: every junction has one.
 bool AnyWay(int16_t, int16_t, int16_t) { return true; }
-constexpr PassTest kPasses[3] = {TowardTarget, BesideTarget, AnyWay};
+constexpr PassTest PASSES[3] = {TowardTarget, BesideTarget, AnyWay};
 
 int16_t Sign(int v) { return static_cast<int16_t>((v > 0) - (v < 0)); }
 
@@ -64,28 +61,28 @@ int16_t DrawSide() { return Rnd() <= 0.5 ? DIR_LEFT : DIR_RIGHT; }
 // Inside the house a ghost ignores the maze: it bounces between the turning lines, waits at its post until
 // the ghost before it is out, and goes up the centre column on its second stay on the centre point.
 void HouseRules(GhostInfo& ghost) {
-  // 1. Turn at the turning lines; eyes coming in become a ghost again here.
-  if ((ghost.Y == kUpperTurn || ghost.Y == kLowerTurn) && (ghost.Dir == DIR_UP || ghost.Dir == DIR_DOWN)) {
+  // Turn at the turning lines; eyes coming in become a ghost again here.
+  if ((ghost.Y == UPPER_TURN || ghost.Y == LOWER_TURN) && (ghost.Dir == DIR_UP || ghost.Dir == DIR_DOWN)) {
     ghost.Dir = static_cast<int16_t>(1 - ghost.Dir);
     ghost.Eaten = false;
   }
 
-  // 2. The second stay on the centre point sends the ghost up and out.
-  if (ghost.X == kCentreColumn && ghost.Y == kUpperTurn) {
+  // The second stay on the centre point sends the ghost up and out.
+  if (ghost.X == CENTRE_COLUMN && ghost.Y == UPPER_TURN) {
     ++ghost.HouseTurns;
     if (ghost.HouseTurns > 1) ghost.Dir = DIR_UP;
   }
 
-  // 3, 4. Ghost 2 goes once ghost 3 is out, ghost 4 once ghost 2 is.
-  if (ghost.X == kLeftPost && Ghosts[3].Out) ghost.Dir = DIR_RIGHT;
-  if (ghost.X == kRightPost && Ghosts[2].Out) ghost.Dir = DIR_LEFT;
+  // Ghost 2 goes once ghost 3 is out, ghost 4 once ghost 2 is.
+  if (ghost.X == LEFT_POST && Ghosts[3].Out) ghost.Dir = DIR_RIGHT;
+  if (ghost.X == RIGHT_POST && Ghosts[2].Out) ghost.Dir = DIR_LEFT;
 
-  // 5. Reaching the centre column from a post.
-  if (ghost.X == kCentreColumn && (ghost.Dir == DIR_LEFT || ghost.Dir == DIR_RIGHT)) ghost.Dir = DIR_UP;
+  // Reaching the centre column from a post.
+  if (ghost.X == CENTRE_COLUMN && (ghost.Dir == DIR_LEFT || ghost.Dir == DIR_RIGHT)) ghost.Dir = DIR_UP;
 
-  // 6. Out through the door point.
-  if (ghost.Y == kDoorY) {
-    ghost.Phase = kLeavePhase;
+  // Out through the door point.
+  if (ghost.Y == DOOR_Y) {
+    ghost.Phase = LEAVE_PHASE;
     ghost.Dir = DrawSide();
     ghost.Out = true;
   }
@@ -96,32 +93,32 @@ void HouseRules(GhostInfo& ghost) {
 void Decide(int16_t i, bool& stay) {
   GhostInfo& ghost = Ghosts[i];
 
-  // 1. The ghost's tile.
-  const int16_t gc = static_cast<int16_t>(ghost.X / 16);
-  const int16_t gr = static_cast<int16_t>(ghost.Y / 16);
+  // The ghost's tile.
+  const int16_t gc = static_cast<int16_t>(ghost.X / TILE);
+  const int16_t gr = static_cast<int16_t>(ghost.Y / TILE);
 
-  // 2. The tile that holds the player's centre.
-  auto tc = static_cast<int16_t>(Player.X / 16);
-  auto tr = static_cast<int16_t>(Player.Y / 16);
+  // The tile that holds the player's centre.
+  auto tc = static_cast<int16_t>(Player.X / TILE);
+  auto tr = static_cast<int16_t>(Player.Y / TILE);
 
-  // 3. Ambush: ahead of the player unless already close. The target may leave the grid; it is only compared.
+  // Ambush: ahead of the player unless already close. The target may leave the grid; it is only compared.
   const int distance = std::abs(tc - gc) + std::abs(tr - gr);
-  if (distance > kAmbush[i].beyond) {
-    tc = static_cast<int16_t>(tc + DirX[Player.Dir] * kAmbush[i].tilesAhead);
-    tr = static_cast<int16_t>(tr + DirY[Player.Dir] * kAmbush[i].tilesAhead);
+  if (distance > AMBUSH[i].beyond) {
+    tc = static_cast<int16_t>(tc + DirX[Player.Dir] * AMBUSH[i].tilesAhead);
+    tr = static_cast<int16_t>(tr + DirY[Player.Dir] * AMBUSH[i].tilesAhead);
   }
 
-  // 4. Eyes go home.
+  // Eyes go home.
   if (ghost.Eaten) {
-    tc = kHomeCol;
-    tr = kHomeRow;
+    tc = HOME_COL;
+    tr = HOME_ROW;
   }
 
-  // 5. Only a junction offers a choice; elsewhere the ghost follows the corridor.
+  // Only a junction offers a choice; elsewhere the ghost follows the corridor.
   const MazeCell& tile = Maze[gr][gc];
   if (!tile.Junction) return;
 
-  // 6. The way to the target; a frightened ghost flees.
+  // The way to the target; a frightened ghost flees.
   auto sx = Sign(tc - gc);
   auto sy = Sign(tr - gr);
   if (ghost.Scared > 0) {
@@ -129,15 +126,15 @@ void Decide(int16_t i, bool& stay) {
     sy = static_cast<int16_t>(-sy);
   }
 
-  // 7. The way it came, taken before any change, is never chosen.
+  // The way it came, taken before any change, is never chosen.
   const int16_t back = Reverse[ghost.Dir];
   stay = true;
 
-  // 8-10. The passes. Within a pass the tests run up, down, left, right, and a later one that holds wins.
-  for (PassTest pass : kPasses) {
+  // The passes. Within a pass the tests run up, down, left, right, and a later one that holds wins.
+  for (PassTest pass : PASSES) {
     if (!stay) break;
     for (int16_t d = 0; d < 4; ++d) {
-      if (pass(d, sx, sy) && tile.*kOpenSide[d] && d != back) {
+      if (pass(d, sx, sy) && tile.*TILE_SIDES[d].open && d != back) {
         ghost.Dir = d;
         stay = false;
       }
@@ -148,20 +145,18 @@ void Decide(int16_t i, bool& stay) {
 void MoveGhost(int16_t i) {
   GhostInfo& ghost = Ghosts[i];
 
-  // 1. Where the sprite was drawn on the previous tick, for the erase.
+  // Where the sprite was drawn on the previous tick, for the erase.
   Sprites[i].OldX = static_cast<int16_t>(ghost.X - 16);
   Sprites[i].OldY = static_cast<int16_t>(ghost.Y - 16);
 
-  // 2. The stay flag.
   bool stay = false;
 
-  // 3. The house.
   if (!ghost.Out) HouseRules(ghost);
 
-  // 4. The maze, also on the tick the house let the ghost out. Eyes on the door point go in at the normal
-  //    step; their Phase there is 8, so the decision that follows finds nothing to decide.
+  // The maze, also on the tick the house let the ghost out. Eyes on the door point go in at the normal
+  // step; their Phase there is 8, so the decision that follows finds nothing to decide.
   if (ghost.Out) {
-    if (ghost.X == kCentreColumn && ghost.Y == kDoorY && ghost.Eaten) {
+    if (ghost.X == CENTRE_COLUMN && ghost.Y == DOOR_Y && ghost.Eaten) {
       ghost.Step /= 2;
       ghost.Out = false;
       ghost.Dir = DIR_DOWN;
@@ -169,18 +164,18 @@ void MoveGhost(int16_t i) {
     if (ghost.Phase == 0) Decide(i, stay);
   }
 
-  // 5, 6. A frightened ghost moves only on the ticks on which SlowTick becomes 1; all four flip together,
-  //       so all frightened ghosts move on the same ticks.
+  // A frightened ghost moves only on the ticks on which SlowTick becomes 1; all four flip together,
+  // so all frightened ghosts move on the same ticks.
   ghost.SlowTick = static_cast<int16_t>(1 - ghost.SlowTick);
   if (ghost.Scared > 0 && ghost.SlowTick == 0) stay = true;
 
-  // 7. The move, with the tunnel wrap.
+  // The move, with the tunnel wrap.
   if (!stay) StepAlong(ghost.X, ghost.Y, ghost.Phase, ghost.Dir, ghost.Step);
 
-  // 8. Fright runs out on every tick, moved or not.
+  // Fright runs out on every tick, moved or not.
   if (ghost.Scared > 0) --ghost.Scared;
 
-  // 9. Where and what to draw: the ghost's own picture; eyes and fright are put in later in the tick.
+  // Where and what to draw: the ghost's own picture; eyes and fright are put in later in the tick.
   Sprites[i].NewX = static_cast<int16_t>(ghost.X - 16);
   Sprites[i].NewY = static_cast<int16_t>(ghost.Y - 16);
   Sprites[i].SrcX = GhostCellX(i);
@@ -191,7 +186,7 @@ void MoveGhost(int16_t i) {
 
 void GhostStartState(int16_t i) {
   GhostInfo& ghost = Ghosts[i];
-  const GhostStart& start = kStart[i];
+  const GhostStart& start = GHOST_STARTS[i];
   ghost.X = start.x;
   ghost.Y = start.y;
   ghost.Dir = i == 1 ? DrawSide() : start.dir;

@@ -8,7 +8,7 @@
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "platform/platform.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 
@@ -18,16 +18,16 @@ struct SteerKey {
   int16_t vk;
   int16_t dir;
 };
-constexpr SteerKey kSteerKeys[] = {
+constexpr SteerKey STEER_KEYS[] = {
     {VK_UP, DIR_UP}, {VK_DOWN, DIR_DOWN}, {VK_LEFT, DIR_LEFT}, {VK_RIGHT, DIR_RIGHT}};
 
-constexpr int32_t kDotPoints = 10;  // a dot and a power dot alike
+constexpr int32_t DOT_POINTS = 10;  // a dot and a power dot alike
 
 // The start place lies halfway between the centres of columns 13 and 14 of row 23, so the player first runs
 // half a tile to the right before it can turn.
-constexpr int16_t kStartX = 224;
-constexpr int16_t kStartY = 376;
-constexpr int16_t kStartPhase = 8;
+constexpr int16_t START_X = 224;
+constexpr int16_t START_Y = 376;
+constexpr int16_t START_PHASE = 8;
 
 // The tile of a coordinate that stands on a tile centre: the real quotient (v - 8) / 16, rounded halves to
 // even. It is exact on a centre, and only there is the result used to read the maze.
@@ -40,7 +40,7 @@ void EatDot(MazeCell& tile, const char* sound) {
   tile.Content = CELL_EMPTY;
   PlaySound(sound, SND_ASYNC);
   Player.AteDot = true;
-  AddScore(kDotPoints);
+  AddScore(DOT_POINTS);
 }
 
 // A power dot frightens and turns every ghost that roams the maze. Ghosts in the house and eyes go on as
@@ -59,10 +59,10 @@ void FrightenGhosts() {
 }  // namespace
 
 void PlayerStartState() {
-  Player.X = kStartX;
-  Player.Y = kStartY;
+  Player.X = START_X;
+  Player.Y = START_Y;
   Player.Dir = DIR_RIGHT;
-  Player.Phase = kStartPhase;
+  Player.Phase = START_PHASE;
   Player.Step = Game.Speed;
   Player.AnimFrame = 0;
   Player.AnimStep = 1;
@@ -70,29 +70,29 @@ void PlayerStartState() {
 }
 
 void MovePlayer() {
-  // 1. Both flags describe this tick only.
+  // Both flags describe this tick only.
   Player.AteDot = false;
   Player.FreshStart = false;
 
-  // 2. Where the sprite was drawn on the previous tick, for the erase.
+  // Where the sprite was drawn on the previous tick, for the erase.
   Sprites[0].OldX = static_cast<int16_t>(Player.X - 16);
   Sprites[0].OldY = static_cast<int16_t>(Player.Y - 16);
 
-  // 3. Steering. Every key is polled on every tick, also when the player is between centres, so a tap is
-  //    seen on the tick after it and never lingers on to a later centre.
+  // Steering. Every key is polled on every tick, also when the player is between centres, so a tap is
+  // seen on the tick after it and never lingers on to a later centre.
   const int16_t row = TileOf(Player.Y);
   const int16_t col = TileOf(Player.X);
-  for (const SteerKey& key : kSteerKeys) {
+  for (const SteerKey& key : STEER_KEYS) {
     const bool held = PollKey(key.vk) != 0;
     if (!held || Player.Phase != 0) continue;
     if (Maze[row + DirY[key.dir]][col + DirX[key.dir]].Content != CELL_WALL) Player.Dir = key.dir;
   }
 
-  // 4. The tile ahead in the direction steering left.
+  // The tile ahead in the direction steering left.
   const int16_t aheadCol = TileOf(Player.X + DirX[Player.Dir] * 16);
   const int16_t aheadRow = TileOf(Player.Y + DirY[Player.Dir] * 16);
 
-  // 5. Eating, only on a centre: between two centres the player always goes on to the next one.
+  // Eating, only on a centre: between two centres the player always goes on to the next one.
   bool blocked = false;
   if (Player.Phase == 0) {
     MazeCell& ahead = Maze[aheadRow][aheadCol];
@@ -113,11 +113,11 @@ void MovePlayer() {
     }
   }
 
-  // 6. Moving, with the tunnel wrap.
+  // Moving, with the tunnel wrap.
   if (!blocked) StepAlong(Player.X, Player.Y, Player.Phase, Player.Dir, Player.Step);
 
-  // 7. The mouth, also while blocked. The turn test runs on every tick, so the stay at either end flips
-  //    AnimStep an odd number of times and the first stay at 0 after a reset an even number.
+  // The mouth, also while blocked. The turn test runs on every tick, so the stay at either end flips
+  // AnimStep an odd number of times and the first stay at 0 after a reset an even number.
   ++Player.AnimTicks;
   if (Player.AnimTicks > 4) {
     Player.AnimFrame += Player.AnimStep;
@@ -125,7 +125,7 @@ void MovePlayer() {
   }
   if (Player.AnimFrame > 2 || Player.AnimFrame < 1) Player.AnimStep = static_cast<int16_t>(-Player.AnimStep);
 
-  // 8. Where and what to draw on this tick.
+  // Where and what to draw on this tick.
   Sprites[0].NewX = static_cast<int16_t>(Player.X - 16);
   Sprites[0].NewY = static_cast<int16_t>(Player.Y - 16);
   Sprites[0].SrcX = ZampoCellX(Player.Dir);

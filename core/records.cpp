@@ -17,6 +17,8 @@ FrmZampo frmZampo;
 
 Flag FlashOn;
 int32_t ReadyTicks;
+AwayHold Away;
+Flag Muted;
 
 void ResetGameState() {
   Game = {};
@@ -31,4 +33,6 @@ void ResetGameState() {
   FlashOn = false;
   ReadyTicks = 0;
   frmZampo = {};
+  Away = {};
+  Muted = false;
 }

@@ -79,6 +79,17 @@ struct MazeCell {
   friend bool operator==(const MazeCell&, const MazeCell&) = default;
 };
 
+// A tile's four sides in direction order: where the neighbour on that side lies, and the flag that tells
+// whether it is open. The maze's build sets the flags, the ghosts' decisions read them.
+struct TileSide {
+  int16_t rowStep, colStep;
+  Flag MazeCell::*open;
+};
+constexpr TileSide TILE_SIDES[4] = {{-1, 0, &MazeCell::OpenUp},
+                                     {1, 0, &MazeCell::OpenDown},
+                                     {0, -1, &MazeCell::OpenLeft},
+                                     {0, 1, &MazeCell::OpenRight}};
+
 // What is needed to erase and redraw one moving sprite; Sprites[0] the player, [1..4] the ghosts.
 struct SpriteSlot {
   int16_t OldX, OldY;  // top-left corner where it was drawn on the previous tick
@@ -140,6 +151,14 @@ extern FrmZampo frmZampo;
 // The window's own variables.
 extern Flag FlashOn;         // flipped by the prompt's blink timer
 extern int32_t ReadyTicks;   // ready-sequence timer ticks so far
+// A game waits while its window is away (no focus, or minimised): which of its timers the hold stopped.
+struct AwayHold {
+  Flag Holding;              // a game is held
+  Flag Tick;                 // tmrKeyBoard ran when the hold began
+  Flag Ready;                // tmrReady ran when the hold began
+};
+extern AwayHold Away;
+extern Flag Muted;           // M switched the sound off
 
 // Returns every record above, the window's control handles among them, to the program-start state: all zero.
 void ResetGameState();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "core/game_flow.h"
-#include "core/game_tick.h"
+#include "game/game_flow.h"
+#include "game/game_tick.h"
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "shared/colours.h"
@@ -109,6 +109,11 @@ void StartTwoPlayers() {
   Game.Playing = true;
 }
 
+void SwitchSound() {
+  Muted = !Muted;
+  SoundSetMuted(Muted);
+}
+
 struct KeyCommand {
   int16_t key;
   bool (*allowed)();
@@ -121,22 +126,27 @@ constexpr KeyCommand KEY_COMMANDS[] = {
     {'I', RoomForCoin, InsertCoin},
     {'1', CanStartOne, StartOnePlayer},
     {'2', CanStartTwo, StartTwoPlayers},
+    {VK_NUMPAD1, CanStartOne, StartOnePlayer},
+    {VK_NUMPAD2, CanStartTwo, StartTwoPlayers},
+    {'M', Always, SwitchSound},
 };
 
 }  // namespace
 
 void Form_Load() {
-  // 1. The window with every control: the attract screen.
+  // The window with every control: the attract screen.
   uint32_t icon[32 * 32];
   DrawZampoIcon(icon);
   WindowShow(WINDOW_WIDTH, WINDOW_HEIGHT, BLACK, icon);
   CreateControls();
   SetKeyDownHandler(Form_KeyDown);
+  SetPresenceHandler(Form_Presence);
+  SetStateSummary(GameSummary);
 
-  // 2. Let it paint before start-up goes on.
+  // Let it paint before start-up goes on.
   DoEvents();
 
-  // 3. The direction tables: up, down, left, right.
+  // The direction tables: up, down, left, right.
   DirX[DIR_LEFT] = -1;
   DirX[DIR_RIGHT] = 1;
   DirY[DIR_UP] = -1;
@@ -148,7 +158,7 @@ void Form_Load() {
     DirPhase[d] = phase[d];
   }
 
-  // 4..6. The defaults.
+  // The defaults.
   Game.Speed = 1;
   Game.Modified = true;
   Game.Playing = false;
@@ -164,6 +174,42 @@ void Form_KeyDown(int16_t keyCode, int16_t /*shift*/) {
     // After QuitGame nothing else may run.
     if (command.key == VK_ESCAPE) return;
   }
+}
+
+void Form_Presence(bool present) {
+  FrmZampo& f = frmZampo;
+  if (!present && Game.Playing && !Away.Holding) {
+    Away.Holding = true;
+    Away.Tick = TimerEnabled(f.tmrKeyBoard);
+    Away.Ready = TimerEnabled(f.tmrReady);
+    TimerEnable(f.tmrKeyBoard, false);
+    TimerEnable(f.tmrReady, false);
+  } else if (present && Away.Holding) {
+    // Enabled again, each fires one whole interval from now: no catch-up of the time away.
+    Away.Holding = false;
+    if (Away.Tick) TimerEnable(f.tmrKeyBoard, true);
+    if (Away.Ready) TimerEnable(f.tmrReady, true);
+  }
+}
+
+std::string GameSummary() {
+  auto player = [](const PlayerInfo& p) {
+    return std::to_string(p.Score) + "/" + std::to_string(p.Lives) + "/" + std::to_string(p.Level) + "/" +
+           std::to_string(p.DotsLeft);
+  };
+  // The boards, both players', as one number: FNV-1a over every cell.
+  uint32_t boards = 2166136261u;
+  for (const auto& row : Maze)
+    for (const MazeCell& cell : row)
+      for (int16_t v : {cell.Content, cell.SavedContent}) boards = (boards ^ uint32_t(uint16_t(v))) * 16777619u;
+  std::string ghosts;
+  for (int i = 1; i <= 4; ++i) ghosts += " " + std::to_string(Ghosts[i].X) + "," + std::to_string(Ghosts[i].Y);
+  return "score/lives/level/dots " + player(Player) + " players " + player(Players[0]) + " " + player(Players[1]) +
+         " turn " + std::to_string(Game.CurPlayer) + " of " + std::to_string(Game.NumPlayers) + " playing " +
+         std::to_string(Game.Playing) + " hiscore " + std::to_string(Game.HiScore) + " coins " +
+         std::to_string(Game.Coins) + " speed " + std::to_string(Game.Speed) + " theme " +
+         std::to_string(Game.Modified) + " zampo " + std::to_string(Player.X) + "," + std::to_string(Player.Y) +
+         " ghosts" + ghosts + " boards " + std::to_string(boards);
 }
 
 void ShowCoins() {

@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Start-up: shows the window with every control, fills the tables and the defaults.
 void Form_Load();
 // The window's key-down event.
 void Form_KeyDown(int16_t keyCode, int16_t shift);
+// The window's presence changed: a game in play or in its ready sequence holds while the window is away and
+// goes on where it stopped when it is back. The attract screen goes on either way.
+void Form_Presence(bool present);
+// The game's records in one line (scores, lives, levels, coins, the boards), for recordings and replays.
+std::string GameSummary();
 // Shows the coin count and the player choice it allows.
 void ShowCoins();
 // Every 500 ms between games: blinks the coin prompt.

@@ -5,6 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
+
+// The build gives the version of the project; a build without it still says which program it is.
+#ifndef ZAMPO_VERSION
+#define ZAMPO_VERSION "unknown"
+#endif
+
 ProgramOptions Options;
 
 namespace {
@@ -35,22 +42,49 @@ const OptionRow kOptions[] = {
      [](const char*, std::string*) { return Options.help = true; }},
     {"--version", nullptr, "print the version and exit",
      [](const char*, std::string*) { return Options.version = true; }},
+    {"--record", "FILE", "write the game's keys and timers to FILE, to replay it",
+     [](const char* v, std::string*) { return !(Options.record = v).empty(); }},
+    {"--replay", "FILE", "play FILE, written by --record, back in the window",
+     [](const char* v, std::string*) { return !(Options.replay = v).empty(); }},
     {"--scale", "N", "show every pixel as N x N pixels, N from 1 to 8 (default: the desktop's scale)",
      TakeScale},
     {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter switches)",
      [](const char*, std::string*) { return Options.fullscreen = true; }},
 };
 
+// The keys as the window reads them; the manual page and the README show the same list.
+constexpr const char* kKeys =
+    "Keys:\n"
+    "  I                     insert a coin (up to 99), also during a game\n"
+    "  1, keypad 1           start a one-player game (one coin)\n"
+    "  2, keypad 2           start a two-player game (two coins)\n"
+    "  P                     between games: switch the theme, modified or original\n"
+    "  V                     between games: switch the speed, normal, turbo, mad\n"
+    "  arrow keys            steer the Zampo (the keypad's too, NumLock off)\n"
+    "  M                     sound off and on again\n"
+    "  Esc                   quit, at any moment\n"
+    "  A gamepad: the d-pad or the left stick steers; Start is 1, the west button 2, Back I,\n"
+    "  the shoulders P and V.\n";
+
+constexpr const char* kFiles =
+    "Files:\n"
+    "  The pictures (*.bmp) and sounds (*.wav) are read beside the program when they are there (a build\n"
+    "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
+    "  folder, so a moved prefix still works).\n";
+
 }  // namespace
 
 std::string UsageText() {
-  std::string text = "Usage: zampo [OPTION]...\n\nOptions:\n";
+  std::string text =
+      "Usage: zampo [OPTION]...\n"
+      "A maze arcade game: eat every dot, keep away from the ghosts.\n\n"
+      "Options:\n";
   for (const OptionRow& o : kOptions) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 24) left.resize(24, ' ');
     text += left + o.help + "\n";
   }
-  return text;
+  return text + "\n" + kKeys + "\n" + kFiles;
 }
 
 int ParseOptions(int argc, char** argv) {
@@ -77,8 +111,21 @@ int ParseOptions(int argc, char** argv) {
     return 0;
   }
   if (Options.version) {
-    std::puts("zampo");
+    std::puts("zampo " ZAMPO_VERSION);
     return 0;
+  }
+  // Both open their file now, so that a file that will not do ends the program before the window shows.
+  std::string why;
+  if (!Options.record.empty() && !Options.replay.empty()) {
+    why = "--record and --replay do not go together: a replay writes nothing";
+  } else if (!Options.record.empty()) {
+    RecordTo(Options.record, &why);
+  } else if (!Options.replay.empty()) {
+    ReplayFrom(Options.replay, &why);
+  }
+  if (!why.empty()) {
+    std::fprintf(stderr, "zampo: %s\n", why.c_str());
+    return 2;
   }
   return -1;
 }

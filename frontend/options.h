@@ -8,6 +8,8 @@
 struct ProgramOptions {
   bool help;      // --help: print the usage and exit
   bool version;   // --version: print the version and exit
+  std::string record;  // --record FILE: write what drives the game to FILE
+  std::string replay;  // --replay FILE: play FILE back in the window, without keys
   int16_t scale;  // --scale N: the window's whole scale, 1..8; 0: the desktop's
   bool fullscreen;  // --fullscreen: start in full screen
 };

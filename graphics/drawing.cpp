@@ -3,7 +3,7 @@
 #include "core/records.h"
 #include "graphics/assets.h"
 #include "shared/maze_layout.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 
@@ -15,15 +15,15 @@ void DrawSprite(int16_t x, int16_t y, int16_t sheetX, int16_t sheetY, int16_t sl
   const Dc screen = SurfaceDc(frmZampo.pctScreen);
   const Dc tiles = SurfaceDc(frmZampo.pctTiles);
 
-  // 1. Save what lies under the sprite.
+  // Save what lies under the sprite.
   BitBlt(SurfaceDc(frmZampo.pctBack), 0, SlotTop(slot), CELL, CELL, screen, x, y, SRCCOPY);
 
-  // 2. The mask: the player and the fruit carry theirs to the right; ghosts share their row's body mask,
-  //    eyes have their own.
+  // The mask: the player and the fruit carry theirs to the right; ghosts share their row's body mask,
+  // eyes have their own.
   int16_t maskX = static_cast<int16_t>(sheetX + MASK_OFFSET);
   if (slot >= 1 && slot <= 4) maskX = Ghosts[slot].Eaten ? EYES_MASK_X : BODY_MASK_X;
 
-  // 3, 4. Clear the sprite's shape, then paint it in.
+  // Clear the sprite's shape, then paint it in.
   BitBlt(screen, x, y, CELL, CELL, tiles, maskX, sheetY, SRCAND);
   BitBlt(screen, x, y, CELL, CELL, tiles, sheetX, sheetY, SRCPAINT);
 }
@@ -44,13 +44,12 @@ void EraseSprites() {
 }
 
 void DrawSprites() {
-  // 1. The flash counter runs on every drawn tick and is never reset.
+  // The flash counter runs on every drawn tick and is never reset.
   Player.FlashTick = static_cast<int16_t>((Player.FlashTick + 1) % 16);
 
-  // 2. The player.
   DrawSprite(Sprites[0].NewX, Sprites[0].NewY, Sprites[0].SrcX, Sprites[0].SrcY, 0);
 
-  // 3. The ghosts: frightened picture, flashing with its own while the fright runs out.
+  // The ghosts: frightened picture, flashing with its own while the fright runs out.
   const int16_t flashFrom = static_cast<int16_t>(200 / Game.Speed);
   for (int16_t i = 1; i <= 4; ++i) {
     const int16_t scared = Ghosts[i].Scared;
@@ -60,12 +59,12 @@ void DrawSprites() {
 }
 
 void DrawLevel() {
-  // 1..3. The theme's picture becomes the play field and its clean copy.
+  // The theme's picture becomes the play field and its clean copy.
   const PictureId level = LoadGamePicture(Game.Modified ? LEVEL_MODIFIED : LEVEL_ORIGINAL);
   SurfaceSetPicture(frmZampo.pctScreen, level);
   SurfaceSetPicture(frmZampo.pctpicture, level);
 
-  // 4. The dots of this board, stamped through their masks; nothing is saved under them.
+  // The dots of this board, stamped through their masks; nothing is saved under them.
   const Dc screen = SurfaceDc(frmZampo.pctScreen);
   const Dc tiles = SurfaceDc(frmZampo.pctTiles);
   for (int row = 1; row <= 29; ++row) {
@@ -83,17 +82,16 @@ void DrawStatusBar() {
   const Dc stats = SurfaceDc(frmZampo.pctStats);
   const Dc tiles = SurfaceDc(frmZampo.pctTiles);
 
-  // 1. A clean bar.
   SurfaceClear(frmZampo.pctStats);
 
-  // 2. Spare lives from the left; the life in play is not shown.
+  // Spare lives from the left; the life in play is not shown.
   for (int k = 1; k <= Player.Lives - 1; ++k)
     BitBlt(stats, CELL * (k - 1), 0, CELL, CELL, tiles, LIFE_ICON_X, LIFE_ICON_Y, SRCCOPY);
 
-  // 3. The fruits of the levels reached, level 1's at the right edge.
+  // The fruits of the levels reached, level 1's at the right edge.
   for (int level = 1; level <= Player.Level; ++level)
     BitBlt(stats, 416 - CELL * (level - 1), 0, CELL, CELL, tiles, FruitCellX(level), FruitCellY(level), SRCCOPY);
 
-  // 4. The bar reaches the screen at once.
+  // The bar reaches the screen at once.
   SurfaceRefresh(frmZampo.pctStats);
 }

@@ -5,8 +5,9 @@
 
 namespace {
 
-// The junction rule by side sum (up 1, down 2, left 4, right 8): dead ends (1, 2, 4, 8), straight corridors
-// (3, 12) and closed tiles (0) are no junctions; corners, T-crossings and crossings are.
+// The junction rule by side sum, a bit for each open side in direction order (up 1, down 2, left 4, right 8):
+// dead ends (1, 2, 4, 8), straight corridors (3, 12) and closed tiles (0) are no junctions; corners,
+// T-crossings and crossings are.
 bool IsJunction(int sideSum) { return !(sideSum < 5 || sideSum == 8 || sideSum == 12); }
 
 bool IsOpen(int row, int col) { return Maze[row][col].Content != CELL_WALL; }
@@ -14,10 +15,10 @@ bool IsOpen(int row, int col) { return Maze[row][col].Content != CELL_WALL; }
 }  // namespace
 
 void BuildMaze() {
-  // 1. A full board is counted afresh.
+  // A full board is counted afresh.
   Player.DotsLeft = 0;
 
-  // 2. Contents. A blank leaves the cell as it is: every blank already holds 0, on both boards.
+  // Contents. A blank leaves the cell as it is: every blank already holds 0, on both boards.
   for (int r = 0; r < MAZE_ROWS; ++r) {
     for (int c = 0; c < MAZE_COLS; ++c) {
       switch (MazeRows[r][c]) {
@@ -29,20 +30,22 @@ void BuildMaze() {
     }
   }
 
-  // 3. Open sides and junctions, for the tiles whose four neighbours exist. Open sides are only ever set.
+  // Open sides and junctions, for the tiles whose four neighbours exist. Open sides are only ever set.
   for (int r = 1; r <= 29; ++r) {
     for (int c = 1; c <= 26; ++c) {
       MazeCell& cell = Maze[r][c];
       if (cell.Content == CELL_WALL) continue;
       int sideSum = 0;
-      if (IsOpen(r - 1, c)) { cell.OpenUp = true; sideSum += 1; }
-      if (IsOpen(r + 1, c)) { cell.OpenDown = true; sideSum += 2; }
-      if (IsOpen(r, c - 1)) { cell.OpenLeft = true; sideSum += 4; }
-      if (IsOpen(r, c + 1)) { cell.OpenRight = true; sideSum += 8; }
+      for (int d = 0; d < 4; ++d) {
+        const TileSide& side = TILE_SIDES[d];
+        if (!IsOpen(r + side.rowStep, c + side.colStep)) continue;
+        cell.*side.open = true;
+        sideSum += 1 << d;
+      }
       cell.Junction = IsJunction(sideSum);
     }
   }
 
-  // 4. The level picture with this board's dots.
+  // The level picture with this board's dots.
   DrawLevel();
 }

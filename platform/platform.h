@@ -1,9 +1,12 @@
 // The platform boundary: everything the operating system gives the game.
 //
-// The game code (core/, maze/, actors/, graphics/, frontend/) includes this header and nothing else of
-// the system: no SDL, no X11. Two backends implement it, chosen at link time:
+// The game code (core/, game/, maze/, actors/, graphics/, frontend/, shared/) includes this header and
+// nothing else of the system: no SDL, no X11. Two backends implement it, chosen at link time:
 //   platform/sdl/       the real program: one window, SDL2 events, SDL_mixer sound
 //   platform/headless/  tests and benchmarks: no window, a fake clock, recorded sounds, keys set by the test
+//
+// Each call says who in the game calls it. The last section holds the getters that only the tests and the
+// tools call, to read back what the game did; the game itself never asks the platform for its own state.
 //
 // Everything here runs on the one thread of the window. Handlers (timers, key-down) are called from the
 // message loop one at a time and never overlap; a handler that takes long (a sound played to its end)
@@ -33,7 +36,13 @@ constexpr int16_t VK_LEFT = 37;
 constexpr int16_t VK_UP = 38;
 constexpr int16_t VK_RIGHT = 39;
 constexpr int16_t VK_DOWN = 40;
-// Digits of the main row are '0'..'9' (48..57); letters are 'A'..'Z' (65..90) whatever the shift state.
+constexpr int16_t VK_NUMPAD1 = 97;
+constexpr int16_t VK_NUMPAD2 = 98;
+// Digits of the main row are '0'..'9' (48..57); letters are 'A'..'Z' (65..90) whatever the shift state, read by
+// the key's position (its US letter) where the layout gives a letter outside the Latin alphabet. The keypad's
+// digits are 96..105 with NumLock on; with NumLock off its arrows are the arrow keys. A gamepad's d-pad and
+// left stick are the arrow keys too, and its buttons the keys they stand for: Start '1', the west button
+// '2', Back 'I', the shoulders 'P' and 'V'.
 
 using SurfaceId = int;
 using LabelId = int;
@@ -66,13 +75,19 @@ int RunMessageLoop();
 void WindowUnload();
 // Ends the program in order because it cannot go on: one line on stderr (and a message box where a display
 // is there), then a non-zero exit. The headless backend throws PlatformFatalError instead, so tests can
-// look at the message.
+// look at the message. Called by LoadGamePicture for a picture it cannot load, and by the backends.
 [[noreturn]] void PlatformFatal(const std::string& message);
 
 // The window's key-down handler: virtual-key code and shift state (1 shift, 2 ctrl, 4 alt). Key repeats
 // of a held key are not delivered. Set once by Form_Load.
 using KeyDownHandler = void (*)(int16_t keyCode, int16_t shift);
 void SetKeyDownHandler(KeyDownHandler handler);
+
+// The window's presence handler: false when the window loses the keyboard focus or is minimised, true when
+// it is back, focused and not minimised. Only changes are delivered; the window starts present. Set once by
+// Form_Load; called by the message loop.
+using PresenceHandler = void (*)(bool present);
+void SetPresenceHandler(PresenceHandler handler);
 
 // The held state of a key, the role of GetAsyncKeyState: non-zero while the key is down, and also once
 // after a press that was released before this call, so that no tap between two polls is lost.
@@ -85,34 +100,36 @@ int16_t PollKey(int16_t vk);
 // disabled. Enabling a disabled timer makes it first fire one interval later; enabling an enabled timer
 // changes nothing.
 using TimerHandler = void (*)();
+// Called by Form_Load, once for each of the window's four timers.
 TimerId TimerCreate(int intervalMs, TimerHandler handler);
+// Called by the game flow (the tick, the ready sequence, the attract screen's timers) and Form_Load.
 void TimerEnable(TimerId timer, bool enabled);
-bool TimerEnabled(TimerId timer);
 
 // ---- Picture surfaces ----------------------------------------------------------------------------------
 // A surface owns a persistent image of its own size (32-bit pixels, 0x00RRGGBB), filled with its background
 // colour when created. Drawing into it reaches the screen when it is refreshed or repainted.
+// Called by Form_Load for the window's five surfaces.
 SurfaceId SurfaceCreate(int left, int top, int width, int height, Rgb background, bool visible);
-void SurfaceClear(SurfaceId s);      // fill the image with the background colour
-void SurfaceRefresh(SurfaceId s);    // bring what changed on it (and its labels) to the screen now
+// Called by the status bar's drawing and at game over: fill the image with the background colour.
+void SurfaceClear(SurfaceId s);
+// Called by the tick, the actors' reset and the status bar: bring what changed on it (and its labels) to
+// the screen now.
+void SurfaceRefresh(SurfaceId s);
+// Called by the game flow: the play field shows during a game and hides at game over.
 void SurfaceShow(SurfaceId s, bool visible);
-bool SurfaceVisible(SurfaceId s);
-void SurfaceSetLeft(SurfaceId s, int left);
+void SurfaceSetLeft(SurfaceId s, int left);  // called by StartGame
 // Replaces the whole image by the picture, drawn from the top-left corner; the rest shows the background.
-// With resizeToPicture the surface takes the picture's size (the sprite sheet's surface does).
+// With resizeToPicture the surface takes the picture's size (the sprite sheet's surface does). Called by
+// StartGame for the sprite sheet and by DrawLevel for the play field and its clean copy.
 void SurfaceSetPicture(SurfaceId s, PictureId picture, bool resizeToPicture = false);
-PictureId SurfaceGetPicture(SurfaceId s);  // the picture last set, without anything drawn since; 0 if none
-int SurfaceWidth(SurfaceId s);
-int SurfaceHeight(SurfaceId s);
-// The surface's pixels, row after row, width pixels a row. For tests and the few readers that need them.
-const uint32_t* SurfacePixels(SurfaceId s);
 
 // A drawing context is the surface itself; the name keeps the calls readable next to BitBlt.
 using Dc = SurfaceId;
 inline Dc SurfaceDc(SurfaceId s) { return s; }
 // Copies the w x h block at (sx, sy) of src onto (x, y) of dst with one raster operation. The transfer is
 // clipped to both images: nothing outside either is ever read or written. Source and destination may be
-// the same surface only if the blocks do not overlap.
+// the same surface only if the blocks do not overlap. Called by the sprite, level and status-bar drawing
+// and by the tick's wipe of an eaten dot.
 void BitBlt(Dc dst, int x, int y, int w, int h, Dc src, int sx, int sy, uint32_t rop);
 
 // ---- Labels ------------------------------------------------------------------------------------------------
@@ -124,25 +141,23 @@ struct LabelStyle {
   bool opaque = true;     // opaque: the box is filled black under the text; else the container shows
   Align align = Align::Left;
 };
-// container is kWindow or a surface; left/top are relative to the container's client area.
+// container is kWindow or a surface; left/top are relative to the container's client area. Called by
+// Form_Load for the window's thirteen labels.
 LabelId LabelCreate(int container, int left, int top, int width, int height, const std::string& text,
                     const LabelStyle& style, bool visible = true);
-void LabelSetText(LabelId l, const std::string& utf8);  // shown at the next repaint or refresh
-const std::string& LabelText(LabelId l);
+// Called by the window's key commands, the game flow and the score: shown at the next repaint or refresh.
+void LabelSetText(LabelId l, const std::string& utf8);
+// Called by the ready sequence and the attract screen's blinking and colour timers.
 void LabelSetColour(LabelId l, Rgb colour);
-Rgb LabelColour(LabelId l);
-void LabelShow(LabelId l, bool visible);
-bool LabelVisible(LabelId l);
-void LabelRefresh(LabelId l);  // redrawn on the screen at once
+void LabelShow(LabelId l, bool visible);  // called by the game flow for the key help line
+void LabelRefresh(LabelId l);             // called by the game flow: redrawn on the screen at once
 
 // ---- Pictures ------------------------------------------------------------------------------------------------
 // Loads a BMP file by full path (any colour depth, palettes, RLE, top-down), converted once to the surfaces'
 // pixel format; file names match whatever their case. Returns 0 at once when the file is missing, no regular
 // file (a FIFO, a device, a folder), unreadable or declares an unreasonable size; the reason, naming the
-// file, is then in *error. Pictures live until the program ends.
+// file, is then in *error. Pictures live until the program ends. Called by LoadGamePicture.
 PictureId PictureLoad(const std::string& path, std::string* error);
-int PictureWidth(PictureId p);
-int PictureHeight(PictureId p);
 
 // ---- Sound ----------------------------------------------------------------------------------------------------
 constexpr int32_t SND_SYNC = 0;   // return when the sound has ended
@@ -151,11 +166,55 @@ constexpr int32_t SND_ASYNC = 1;  // return at once while the sound plays
 // the one playing. A file that cannot be loaded plays a short built-in sound instead: also one that is no
 // regular file, or whose header declares more than 60 s, more than 16 MB of samples or an odd format (see
 // platform/common/asset_files.h). Without an audio device the game goes on silently, and SND_SYNC still
-// waits the sound's length.
+// waits the sound's length. Called by PlaySound.
 void SoundPlay(const std::string& path, int32_t mode);
 
+// Switches every sound off (true) or on again. A muted SND_SYNC sound still waits its whole length. Called by
+// the M key's command.
+void SoundSetMuted(bool muted);
+
+// ---- Recording and replaying ------------------------------------------------------------------------------
+// Both are asked for once, before the window is shown (by main, from the command line); each returns false
+// with the reason in *error when it cannot start, and the program then ends with exit code 2.
+//
+// A recording writes to the file what drives the game: every timer firing and key-down in order, the
+// window's presence changes, and what each PollKey answered. It ends with the game's summary when the
+// message loop ends.
+bool RecordTo(const std::string& path, std::string* error);
+// A replay reads the whole file first, refusing one that is not a recording or is cut short. Its events
+// then drive the game at their recorded pace, in place of the keys (Esc still quits), the window's
+// presence and the timers' own schedule. When the last event has run the window unloads; RunMessageLoop
+// returns 1, after one line on stderr, if the game's summary then differs from the recorded one.
+bool ReplayFrom(const std::string& path, std::string* error);
+// The game's state in one line of text, for the end of a recording and of a replay. Set by Form_Load.
+using SummaryFn = std::string (*)();
+void SetStateSummary(SummaryFn summary);
+
 // ---- System -------------------------------------------------------------------------------------------------------
-// The folder of the program's own file (not the working directory), without a trailing separator.
+// The folder of the program's own file (not the working directory), without a trailing separator. Called
+// by GameFilePath.
 std::string ProgramFolder();
-// A uniform number in [0, 1). Never seeded from the clock: every run draws the same sequence.
+// The full path of one of the game's own files by name ("level1.bmp"): beside the program when it is there
+// (a build folder), else in the data folder of the program's install prefix, found from the program's own
+// folder so that a prefix moved elsewhere still works. A file in neither place gets the path beside the
+// program, so that whoever fails to open it names the file as it always has. Called by LoadGamePicture and
+// PlaySound.
+std::string GameFilePath(const std::string& name);
+// A uniform number in [0, 1). Never seeded from the clock: every run draws the same sequence. Called by the
+// ghosts (a side to leave the house by) and the credit line's colour timer.
 double Rnd();
+
+// ---- For the tests and the tools: reading back what the game did ------------------------------------------
+// The game never calls these; the tests, the soak, the fuzzer and the benchmarks do.
+bool TimerEnabled(TimerId timer);
+bool SurfaceVisible(SurfaceId s);
+PictureId SurfaceGetPicture(SurfaceId s);  // the picture last set, without anything drawn since; 0 if none
+int SurfaceWidth(SurfaceId s);
+int SurfaceHeight(SurfaceId s);
+// The surface's pixels, row after row, width pixels a row.
+const uint32_t* SurfacePixels(SurfaceId s);
+const std::string& LabelText(LabelId l);
+Rgb LabelColour(LabelId l);
+bool LabelVisible(LabelId l);
+int PictureWidth(PictureId p);
+int PictureHeight(PictureId p);

@@ -185,6 +185,7 @@ done
 
 "$bin/bench_real_report" "$marks" "$work/game.log" "$work/game.info" "$work/floor.log" "$work/floor.info" \
   "$work/idle.log" "$work/idle.info" $markdown
+bash "$here/bench/real/latency.sh" "$build" || fail "the input latency could not be measured"
 stop_x
 fi
 

@@ -3,7 +3,9 @@
 #   1. build/       the unit tests, the headless games and the real program under Xvfb (end-to-end);
 #   2. build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: the real program fed
 #                   spoiled asset files, and a soak of a million ticks;
-#   3. build-fuzz/  the picture fuzzer (clang, libFuzzer), briefly.
+#   3. build-fuzz/  the picture fuzzer (clang, libFuzzer), briefly;
+#   4. the Debian package of build/: lintian, the desktop entry and metainfo validators, and the program run
+#                   from the package's files unpacked into a scratch root and from a moved install prefix.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # The machine may show more processors than it gives us: a few jobs at a time is what it sustains.
@@ -22,3 +24,6 @@ if [[ -f "$here/scripts/fuzz.sh" ]]; then
   echo "== fuzzer"
   bash "$here/scripts/fuzz.sh" --brief
 fi
+
+echo "== package"
+bash "$here/tests/package/check_package.sh" "$here/build"

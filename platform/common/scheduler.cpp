@@ -65,6 +65,7 @@ int SchedulerRunDue(TimerScheduler& s, ClockFn now, StopFn stop) {
     t.firedInRun = run;
     t.dueUs += t.intervalUs;
     const TimerHandler handler = t.handler;  // the slot may move if the handler creates a timer
+    if (s.beforeFire != nullptr) s.beforeFire(best, now());
     handler();
     ++fired;
     CatchUp(s, now());

@@ -20,6 +20,7 @@ struct TimerSlot {
 struct TimerScheduler {
   std::vector<TimerSlot> timers;  // in creation order: ties of due time fire in this order
   uint64_t runs = 0;              // runs so far, to tell one run's firings from the next
+  void (*beforeFire)(int index, int64_t nowUs) = nullptr;  // told of every firing (a recording writes it)
 };
 
 using ClockFn = int64_t (*)();

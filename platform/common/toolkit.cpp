@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/common/replay.h"
+
 namespace platform {
 
 Toolkit gToolkit;
@@ -72,6 +74,7 @@ void ResetToolkit() {
   for (SurfaceRec& s : gToolkit.surfaces) RecycleImage(s.image);
   for (Image& p : gToolkit.pictures) RecycleImage(p);
   gToolkit = Toolkit{};
+  ResetReplay();
 }
 
 void ToolkitShowWindow(int width, int height, Rgb background) {
@@ -108,10 +111,19 @@ void ToolkitTimerEnable(TimerId timer, bool enabled, int64_t nowUs) {
 
 int ToolkitRunTimers(ClockFn now) {
   if (Unloaded()) return 0;
+  gToolkit.clock = now;
+  ReplayTurnStarts(now());
+  if (Replaying()) return ReplayRunDue(now, Unloaded);
+  gToolkit.timers.beforeFire = Recording() ? RecordTimer : nullptr;
   return SchedulerRunDue(gToolkit.timers, now, Unloaded);
 }
 
-int64_t ToolkitNextTimerDue() { return SchedulerNextDue(gToolkit.timers); }
+int64_t ToolkitNextTimerDue() {
+  if (Replaying()) return ReplayNextDue();
+  return SchedulerNextDue(gToolkit.timers);
+}
+
+int ToolkitFinishRun() { return ReplayFinish(gToolkit.summary != nullptr ? gToolkit.summary() : std::string()); }
 
 // ---- Keys ----------------------------------------------------------------------------------------------
 
@@ -125,8 +137,22 @@ void KeyLatchPress(int16_t vk) {
   if (vk >= 0 && vk <= 255) gToolkit.keys.pressed[vk] = true;
 }
 
+namespace {
+int64_t ClockNow() { return gToolkit.clock != nullptr ? gToolkit.clock() : 0; }
+}  // namespace
+
 void KeyDeliver(int16_t vk, int16_t shift) {
-  if (gToolkit.keys.handler != nullptr && !Unloaded()) gToolkit.keys.handler(vk, shift);
+  if (gToolkit.keys.handler == nullptr || Unloaded()) return;
+  RecordKey(vk, shift, ClockNow());
+  gToolkit.keys.handler(vk, shift);
+}
+
+void PresenceDeliver(bool present, bool fromReplay) {
+  KeyState& k = gToolkit.keys;
+  if (k.away == !present || Unloaded() || Replaying() != fromReplay) return;
+  k.away = !present;
+  RecordPresence(present, ClockNow());
+  if (k.presenceHandler != nullptr) k.presenceHandler(present);
 }
 
 // ---- Refreshing ----------------------------------------------------------------------------------------
@@ -194,6 +220,10 @@ void LabelRefresh(LabelId l) {
 // ---- platform.h: what needs neither clock nor screen ---------------------------------------------------
 
 void SetKeyDownHandler(KeyDownHandler handler) { gToolkit.keys.handler = handler; }
+void SetPresenceHandler(PresenceHandler handler) { gToolkit.keys.presenceHandler = handler; }
+void SetStateSummary(SummaryFn summary) { gToolkit.summary = summary; }
+bool RecordTo(const std::string& path, std::string* error) { return StartRecording(path, error); }
+bool ReplayFrom(const std::string& path, std::string* error) { return StartReplay(path, error); }
 
 int16_t PollKey(int16_t vk) {
   if (vk < 0 || vk > 255) return 0;
@@ -201,7 +231,7 @@ int16_t PollKey(int16_t vk) {
   // As GetAsyncKeyState: the top bit while held, the low bit for a press since the last call.
   const int16_t state = int16_t((k.down[vk] ? 0x8000 : 0) | (k.pressed[vk] ? 1 : 0));
   k.pressed[vk] = false;
-  return state;
+  return ReplayPoll(state);  // a recording notes the answer; a replay gives the recorded one
 }
 
 TimerId TimerCreate(int intervalMs, TimerHandler handler) {

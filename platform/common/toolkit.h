@@ -61,6 +61,8 @@ struct KeyState {
   bool down[256] = {};        // held now
   bool pressed[256] = {};     // went down since the last PollKey of that key
   KeyDownHandler handler = nullptr;
+  PresenceHandler presenceHandler = nullptr;
+  bool away = false;          // the window lost the focus or is minimised
 };
 
 // Time spent composing, for the demo's report and the benchmarks.
@@ -91,6 +93,8 @@ struct Toolkit {
   DirtyRects invalid;                 // window areas to repaint once the handlers of this turn have run
   KeyState keys;
   uint32_t rndSeed = 0x50000;         // the random source's state; this start value on every run
+  ClockFn clock = nullptr;            // the backend's clock, as the last timer turn was given it
+  SummaryFn summary = nullptr;        // the game's state in a line, for recordings and replays
   ComposeStats stats;
 };
 extern Toolkit gToolkit;
@@ -115,6 +119,11 @@ int64_t ToolkitNextTimerDue();
 void KeySetDown(int16_t vk, bool down);
 void KeyLatchPress(int16_t vk);
 void KeyDeliver(int16_t vk, int16_t shift);
+// The window's presence as the backend sees it; only changes reach the game's handler. While a replay runs
+// the recorded changes (fromReplay) take the place of the window's.
+void PresenceDeliver(bool present, bool fromReplay = false);
+// The end of the message loop: a recording is finished, a replay's end compared. Returns the exit code.
+int ToolkitFinishRun();
 
 // Refreshing. Each of these moves what must reach the screen now into `out`, in window coordinates;
 // the backend then composes `out` onto its screen with ComposeRects and presents it.

@@ -19,6 +19,7 @@ struct HeadlessState {
   std::map<std::string, int64_t> soundLengthUs;  // by the path asked for
   std::string folder;                            // ProgramFolder's answer when set by the test
   Image screen;                                  // what the screen shows: composed only where repainted
+  bool muted = false;                            // SoundSetMuted
 };
 HeadlessState gHeadless;
 
@@ -68,6 +69,11 @@ void HeadlessAdvance(int64_t us) {
 void HeadlessSetKey(int16_t vk, bool down) { KeySetDown(vk, down); }
 void HeadlessTapKey(int16_t vk) { KeyLatchPress(vk); }
 
+void HeadlessSetPresent(bool present) {
+  PresenceDeliver(present);
+  PaintPending();
+}
+
 void HeadlessKeyDown(int16_t vk, int16_t shift) {
   KeyDeliver(vk, shift);
   PaintPending();
@@ -82,6 +88,8 @@ std::vector<uint32_t> HeadlessWindowImage(int* width, int* height) {
   PaintPending();
   return gHeadless.screen.pixels;
 }
+
+int HeadlessEndRun() { return ToolkitFinishRun(); }
 
 bool HeadlessWindowUnloaded() { return gToolkit.window.unloaded; }
 
@@ -110,7 +118,7 @@ int RunMessageLoop() {
     if (due == INT64_MAX) break;
     HeadlessAdvance(due - gHeadless.nowUs);
   }
-  return 0;
+  return ToolkitFinishRun();
 }
 
 void WindowUnload() { ToolkitUnloadWindow(); }
@@ -120,8 +128,10 @@ void PlatformFatal(const std::string& message) { throw PlatformFatalError(messag
 void TimerEnable(TimerId timer, bool enabled) { ToolkitTimerEnable(timer, enabled, gHeadless.nowUs); }
 
 
+void SoundSetMuted(bool muted) { gHeadless.muted = muted; }
+
 void SoundPlay(const std::string& path, int32_t mode) {
-  gHeadless.sounds.push_back({path, mode, gHeadless.nowUs});
+  gHeadless.sounds.push_back({path, mode, gHeadless.nowUs, gHeadless.muted});
   // The real call holds the thread for the sound's length: the clock moves on, no timer fires meanwhile.
   if ((mode & SND_ASYNC) == 0) gHeadless.nowUs += SoundLengthUs(path);
 }

@@ -30,12 +30,16 @@ void HeadlessTapKey(int16_t vk);
 // Delivers a key-down event to the window's handler, as a key press in the real window would.
 void HeadlessKeyDown(int16_t vk, int16_t shift = 0);
 
+// The window loses its presence (focus lost or minimised) or has it back, as the real window reports it.
+void HeadlessSetPresent(bool present);
+
 // Every SoundPlay since the last clear: the full path and the mode. A SND_SYNC call advances the fake
 // clock by the sound's length (without firing timers, as the real call holds the thread).
 struct SoundCall {
   std::string path;
   int32_t mode = 0;
   int64_t atUs = 0;  // the fake clock when it was asked for
+  bool muted = false;  // played while the sound was switched off
 };
 const std::vector<SoundCall>& HeadlessSounds();
 void HeadlessClearSounds();
@@ -43,6 +47,9 @@ void HeadlessClearSounds();
 // The window image as the screen would show it after every pending repaint: width x height pixels,
 // 0x00RRGGBB, composed from the window background, labels and visible surfaces. Empty before WindowShow.
 std::vector<uint32_t> HeadlessWindowImage(int* width = nullptr, int* height = nullptr);
+// Ends the run where it is, as the end of the message loop would: a recording (RecordTo) gets its end and
+// is closed. Returns the exit code the loop would return.
+int HeadlessEndRun();
 // True once WindowUnload was called.
 bool HeadlessWindowUnloaded();
 // Overrides ProgramFolder (default: the folder of the running test executable).

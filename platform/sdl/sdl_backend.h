@@ -12,8 +12,16 @@ void SdlOpenAudio();
 // Stops the sound and closes the device; called once at the end of the program.
 void SdlCloseAudio();
 
+// Puts the program's X error handler in place; called before SDL's video starts. Until the program closes
+// it hands every error to Xlib's default handler, which ends the program.
+void SdlTakeXErrors();
 // From here on, X errors (about a window already destroyed) are ignored; called as the program closes.
 void SdlIgnoreXErrorsFromNowOn();
+
+// Holds the thread until the monotonic time untilUs, as a sound played to its end does, taking only the
+// quit meanwhile (Esc, the window manager's close, SIGINT / SIGTERM): then the window unloads and the
+// result is false. Every other event stays queued, in order, for after the hold.
+bool SdlHoldUnlessQuit(int64_t untilUs);
 
 }  // namespace platform
 

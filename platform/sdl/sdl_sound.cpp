@@ -32,12 +32,6 @@ struct SoundState {
 };
 SoundState gSound;
 
-void SleepUntil(int64_t us) {
-  timespec until{time_t(us / 1000000), long(us % 1000000) * 1000};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
-}
-
 int64_t ChunkLengthUs(const Mix_Chunk* chunk) {
   const int64_t bytesPerSecond = int64_t(gSound.rate) * gSound.channels * (SDL_AUDIO_BITSIZE(gSound.format) / 8);
   return bytesPerSecond > 0 ? int64_t(chunk->alen) * 1000000 / bytesPerSecond : 0;
@@ -114,10 +108,11 @@ void SoundPlay(const std::string& path, int32_t mode) {
   const LoadedSound& sound = SoundFor(path);
   if (gSound.open && sound.chunk != nullptr) Mix_PlayChannel(0, sound.chunk, 0);
   if ((mode & SND_ASYNC) != 0) return;
-  // Played to its end: the thread is held. Events are not taken meanwhile, so keys pressed now wait in
-  // SDL's queue and are handled after the sound, none lost.
+  // Played to its end: the thread is held. No handler runs meanwhile, so keys pressed now wait in SDL's
+  // queue and are handled after the sound, none lost; only the quit is taken at once.
   const int64_t end = start + sound.lengthUs;
-  SleepUntil(end);
+  if (!SdlHoldUnlessQuit(end)) return;
   // The mixer may still be draining its last buffer; do not wait on it for long.
-  while (gSound.open && Mix_Playing(0) && SdlNowUs() < end + 100000) SleepUntil(SdlNowUs() + 1000);
+  while (gSound.open && Mix_Playing(0) && SdlNowUs() < end + 100000)
+    if (!SdlHoldUnlessQuit(SdlNowUs() + 1000)) return;
 }

@@ -3,7 +3,11 @@
 // picture reaches the screen (scale, full screen, the present) is in sdl_screen.cpp.
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
@@ -12,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "platform/common/fatal_text.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_input.h"
@@ -121,6 +127,7 @@ void OpenVideo() {
     if (!hasX11 && !hasWayland) PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is not set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
   }
+  SdlTakeXErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* x11 = SDL_getenv("DISPLAY");
     PlatformFatal(std::string("no display: cannot open the desktop") +
@@ -134,7 +141,74 @@ void OpenVideo() {
   }
 }
 
+// ---- The message box of PlatformFatal ----------------------------------------------------------------
+//
+// SDL shows the box from a process of its own (a fork that draws it, or zenity) and waits for it, retrying
+// its wait when a signal comes: SIGTERM and SIGINT would be lost, and a SIGKILL of the game would leave the
+// box on the screen behind an orphaned process. So while the box is up the two signals end the program,
+// and every process forked meanwhile dies with it.
+
+pid_t gBoxParent = 0;  // set while the box is up: the game's pid, which the box's processes die with
+
+void EndDuringBox(int) { _exit(1); }
+
+void BoxChildDiesWithParent() {
+  if (gBoxParent == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != gBoxParent) _exit(1);  // the parent ended before the line above
+}
+
+void ShowFatalBox(const std::string& line) {
+  static const bool registered = pthread_atfork(nullptr, nullptr, BoxChildDiesWithParent) == 0;
+  (void)registered;
+  struct sigaction end = {};
+  end.sa_handler = EndDuringBox;
+  sigemptyset(&end.sa_mask);
+  for (const int sig : {SIGTERM, SIGINT}) {
+    struct sigaction was = {};
+    sigaction(sig, nullptr, &was);
+    if (was.sa_handler != SIG_IGN) sigaction(sig, &end, nullptr);  // an ignored one stays ignored
+  }
+  gBoxParent = getpid();
+  // SDL's box is as wide as the text's longest line: a deep folder would push the file name off the
+  // screen. The stderr line keeps the whole path.
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zampo", FatalBoxText(line).c_str(), gSdl.window);
+  gBoxParent = 0;
+}
+
+// Whether the quit waits in SDL's queue: the window's close or a signal (SDL_QUIT), or Esc.
+bool QuitQueued() {
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+  const int keys = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+  if (keys <= 0) return false;
+  std::vector<SDL_Event> queued(static_cast<size_t>(keys));
+  const int got = SDL_PeepEvents(queued.data(), keys, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+  for (int i = 0; i < got; ++i)
+    if (SdlVirtualKey(queued[size_t(i)].key.keysym) == VK_ESCAPE) return true;
+  return false;
+}
+
 }  // namespace
+
+// The quit is looked for every few milliseconds: well within the tenth of a second a quit may take, and a
+// sound's hold still ends on its microsecond.
+bool platform::SdlHoldUnlessQuit(int64_t untilUs) {
+  constexpr int64_t kQuitLookUs = 5000;
+  for (;;) {
+    if (gToolkit.window.unloaded) return false;
+    if (gSdl.window != nullptr && QuitQueued()) {
+      WindowUnload();
+      return false;
+    }
+    const int64_t now = SdlNowUs();
+    if (now >= untilUs) return true;
+    const int64_t wake = std::min(untilUs, now + kQuitLookUs);
+    timespec until{time_t(wake / 1000000), long(wake % 1000000) * 1000};
+    // A signal cuts the sleep short: the quit it brings is seen at once.
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+  }
+}
 
 // ---- platform.h ----------------------------------------------------------------------------------------
 
@@ -147,6 +221,7 @@ void WindowShow(int width, int height, Rgb background, const uint32_t* icon32) {
   SetIcon(icon32);
   ToolkitShowWindow(width, height, background);
   SdlOpenAudio();
+  SdlOpenInput();
   SDL_ShowWindow(gSdl.window);
   SDL_RaiseWindow(gSdl.window);
   PaintPending();
@@ -163,8 +238,9 @@ int RunMessageLoop() {
     if (!gToolkit.window.unloaded) WaitForWork();
   }
   gSdl.ending = true;
+  const int code = ToolkitFinishRun();  // a recording's end, a replay's comparison
   CloseEverything();
-  return 0;
+  return code;
 }
 
 void WindowUnload() {
@@ -180,7 +256,7 @@ void PlatformFatal(const std::string& message) {
     gSdl.ending = true;
     // SDL's X11 message box cannot start in a UTF-8 locale; the program ends right after it anyway.
     std::setlocale(LC_ALL, "C");
-    if (gSdl.videoUp) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zampo", line.c_str(), gSdl.window);
+    if (gSdl.videoUp) ShowFatalBox(line);
     CloseEverything();
   }
   std::exit(1);

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/assets/asset_files.h"
+#include "tests/assets/read_back.h"
 
 namespace {
 

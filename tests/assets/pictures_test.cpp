@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shared/maze_layout.h"
-#include "tests/assets/asset_files.h"
+#include "tests/assets/read_back.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/assets/asset_files.h"
+#include "shared/maze_layout.h"
+#include "shared/sheet_layout.h"
+#include "tests/assets/read_back.h"
 
 namespace {
 
@@ -23,19 +25,20 @@ std::vector<CellPair> SheetCells() {
   std::vector<CellPair> cells;
   for (int d = 0; d < 4; ++d) {
     for (int n = 1; n <= 4; ++n)
-      cells.push_back({"ghost " + std::to_string(n) + " dir " + std::to_string(d), (n - 1) * 32, d * 32, 192, d * 32, 32});
-    cells.push_back({"frightened dir " + std::to_string(d), 128, d * 32, 192, d * 32, 32});
-    cells.push_back({"eyes dir " + std::to_string(d), 160, d * 32, 224, d * 32, 32});
+      cells.push_back({"ghost " + std::to_string(n) + " dir " + std::to_string(d), GhostCellX(n), DirCellY(d),
+                       BODY_MASK_X, DirCellY(d), CELL});
+    cells.push_back({"frightened dir " + std::to_string(d), FRIGHT_X, DirCellY(d), BODY_MASK_X, DirCellY(d), CELL});
+    cells.push_back({"eyes dir " + std::to_string(d), EYES_X, DirCellY(d), EYES_MASK_X, DirCellY(d), CELL});
     for (int f = 0; f < 4; ++f)
-      cells.push_back({"zampo dir " + std::to_string(d) + " frame " + std::to_string(f), d * 32, 128 + f * 32,
-                       d * 32 + 128, 128 + f * 32, 32});
+      cells.push_back({"zampo dir " + std::to_string(d) + " frame " + std::to_string(f), ZampoCellX(d), ZampoCellY(f),
+                       ZampoCellX(d) + MASK_OFFSET, ZampoCellY(f), CELL});
   }
   for (int level = 1; level <= 8; ++level) {
-    int x = ((level - 1) % 4) * 32, y = 256 + ((level - 1) / 4) * 32;
-    cells.push_back({"fruit " + std::to_string(level), x, y, x + 128, y, 32});
+    const int x = FruitCellX(level), y = FruitCellY(level);
+    cells.push_back({"fruit " + std::to_string(level), x, y, x + MASK_OFFSET, y, CELL});
   }
-  cells.push_back({"dot", 0, 320, 0, 336, 16});
-  cells.push_back({"power dot", 16, 320, 16, 336, 16});
+  cells.push_back({"dot", DOT_X, DOT_Y, DOT_X, DOT_MASK_Y, TILE});
+  cells.push_back({"power dot", POWER_X, DOT_Y, POWER_X, DOT_MASK_Y, TILE});
   return cells;
 }
 

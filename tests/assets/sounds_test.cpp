@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "tests/assets/asset_files.h"
+#include "tests/assets/read_back.h"
 
 namespace {
 

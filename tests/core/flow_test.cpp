@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/game_flow.h"
+#include "game/game_flow.h"
 #include "core/records.h"
 #include "platform/headless/headless.h"
 #include "tests/support/play_field.h"

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr uint64_t kGolden = 0xf5307ef03e288612;
-constexpr int kSteps = 40000;  // 400 s of game time: eleven two-player games, every turn and game over
+constexpr uint64_t GOLDEN = 0xf5307ef03e288612;
+constexpr int STEPS = 40000;  // 400 s of game time: eleven two-player games, every turn and game over
 
 // FNV-1a over whole values, never over a record's bytes: padding between fields holds no state.
 struct Hash {
@@ -87,7 +87,7 @@ uint64_t PlayTheScript() {
   const int16_t arrows[4] = {VK_UP, VK_LEFT, VK_DOWN, VK_RIGHT};
   int16_t held = VK_LEFT;
   int holdFor = 0;
-  for (int step = 0; step < kSteps; ++step) {
+  for (int step = 0; step < STEPS; ++step) {
     if (!Game.Playing) {
       HeadlessKeyDown('I');
       HeadlessKeyDown('I');
@@ -109,7 +109,7 @@ TEST(GoldenReplay, TheScriptedGameEndsInTheStoredStateTwiceOver) {
   const uint64_t first = PlayTheScript();
   const uint64_t second = PlayTheScript();
   EXPECT_EQ(first, second) << "the second run, after the reset, differs from the first";
-  EXPECT_EQ(first, kGolden) << "stored value; the game now ends in 0x" << std::hex << first;
+  EXPECT_EQ(first, GOLDEN) << "stored value; the game now ends in 0x" << std::hex << first;
 }
 
 }  // namespace

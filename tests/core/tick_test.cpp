@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/game_flow.h"
-#include "core/game_tick.h"
+#include "game/game_flow.h"
+#include "game/game_tick.h"
 #include "core/records.h"
 #include "graphics/drawing.h"
 #include "platform/headless/headless.h"

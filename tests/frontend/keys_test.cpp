@@ -40,6 +40,10 @@ TEST_F(KeysTest, EachKeyActsOnlyUnderItsCondition) {
       {"1 during a game does nothing", 5, true, '1', 5, false, 0},
       {"2 during a game does nothing", 5, true, '2', 5, false, 0},
       {"another key does nothing", 5, false, 'A', 5, false, 0},
+      {"keypad 1 spends one coin", 1, false, VK_NUMPAD1, 0, true, 1},
+      {"keypad 2 spends two coins", 2, false, VK_NUMPAD2, 0, true, 1},
+      {"keypad 2 with one coin does nothing", 1, false, VK_NUMPAD2, 1, false, 0},
+      {"M switches the sound, nothing else", 5, false, 'M', 5, false, 0},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,12 +7,12 @@
 
 #include "core/records.h"
 #include "graphics/drawing.h"
+#include "shared/sheet_layout.h"
 #include "tests/support/fresh.h"
 
 namespace {
 
-constexpr int16_t kFrightColumn = 128;  // the frightened picture's column in the sprite sheet
-constexpr int16_t kOwnColumn = 32;      // ghost 2's own column
+constexpr int16_t OWN_COLUMN = GhostCellX(2);
 
 struct Flash {
   int16_t speed;
@@ -39,13 +39,13 @@ TEST(FrightFlash, SteadyAboveTheThresholdThenFlashingWithTheCount) {
     StartWithBoard();
     Game.Speed = flash.speed;
     Ghosts[2].Scared = flash.scared;
-    Sprites[2] = {100, 100, 100, 100, kOwnColumn, 0};
+    Sprites[2] = {100, 100, 100, 100, OWN_COLUMN, 0};
     Player.FlashTick = flash.flashTickBefore;
 
     DrawSprites();
 
     EXPECT_EQ(Player.FlashTick, (flash.flashTickBefore + 1) % 16);
-    EXPECT_EQ(Sprites[2].SrcX, flash.frightened ? kFrightColumn : kOwnColumn);
+    EXPECT_EQ(Sprites[2].SrcX, flash.frightened ? FRIGHT_X : OWN_COLUMN);
   }
 }
 

@@ -3,7 +3,7 @@
 #include "core/records.h"
 #include "graphics/drawing.h"
 #include "shared/maze_layout.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
 

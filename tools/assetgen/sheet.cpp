@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "shared/maze_layout.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 #include "tools/assetgen/sprite.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/assetgen/sprite.h"
 
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,11 +3,11 @@
 
 #include "core/records.h"
 #include "platform/platform.h"
+#include "shared/maze_layout.h"
 #include "tools/soak/soak.h"
 
 namespace {
 
-constexpr int TILE = 16;
 constexpr int FIELD_WIDTH = 448;  // the play field pctScreen
 constexpr int FIELD_HEIGHT = 495;
 constexpr int SPRITE_HALF = 16;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/records.h"
+#include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
 #include "tests/support/fresh.h"
 #include "tools/soak/soak.h"
@@ -85,6 +86,8 @@ double SecondsSoFar() { return std::chrono::duration<double>(std::chrono::steady
   std::printf("%s", DescribeState().c_str());
   std::printf("replay: zampo_soak %lld %llu 1\n", static_cast<long long>(run.figures.ticks),
               static_cast<unsigned long long>(run.options.seed));
+  if (const char* file = std::getenv("ZAMPO_SOAK_RECORD"); file != nullptr && *file != '\0' && HeadlessEndRun() == 0)
+    std::printf("replay in the window: zampo --replay %s\n", file);
   std::fflush(stdout);
   std::exit(1);
 }
@@ -243,7 +246,16 @@ int main(int argc, char** argv) {
   SoakRandom rng(run.options.seed);
   run.start = std::chrono::steady_clock::now();
 
-  StartWithWindow();
+  // ZAMPO_SOAK_RECORD=FILE: the run is recorded to FILE, which a violation leaves as a whole replay.
+  StartFresh();
+  if (const char* file = std::getenv("ZAMPO_SOAK_RECORD"); file != nullptr && *file != '\0') {
+    std::string why;
+    if (!RecordTo(file, &why)) {
+      std::fprintf(stderr, "zampo_soak: %s\n", why.c_str());
+      return 2;
+    }
+  }
+  Form_Load();
   try {
     while (run.figures.ticks < run.options.ticks) {
       if (!Game.Playing) NextGame(rng);
@@ -254,5 +266,5 @@ int main(int argc, char** argv) {
   }
 
   PrintFigures(SecondsSoFar());
-  return 0;
+  return HeadlessEndRun();
 }

@@ -5,11 +5,11 @@
 
 #include "core/records.h"
 #include "platform/headless/headless.h"
+#include "shared/maze_layout.h"
 #include "tools/soak/soak.h"
 
 namespace {
 
-constexpr int TILE = 16;
 constexpr int16_t ARROWS[4] = {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT};  // by direction
 constexpr int16_t COMMANDS[] = {'I', '1', '2', 'P', 'V'};           // never Esc: it would end the run
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/records.h"
+#include "shared/maze_layout.h"
 #include "tests/support/play_field.h"
 #include "tools/soak/soak.h"
 
 namespace {
 
-constexpr int TILE = 16;
 constexpr int VERIFY_EVERY = 1024;  // the kept picture is checked against a fresh one this often
 
 // What the board's picture is made of: the clean level picture, the sheet that stamps the dots, the board's

@@ -1,9 +1,9 @@
-#include "core/game_tick.h"
+#include "game/game_tick.h"
 
 #include "actors/contacts.h"
 #include "actors/ghosts.h"
 #include "actors/player.h"
-#include "core/game_flow.h"
+#include "game/game_flow.h"
 #include "core/records.h"
 #include "graphics/drawing.h"
 #include "shared/maze_layout.h"
@@ -22,15 +22,15 @@ void WipeEatenDot() {
 }  // namespace
 
 void tmrKeyBoard_Timer() {
-  // 1..3. Everything moves and meets before anything is drawn.
+  // Everything moves and meets before anything is drawn.
   MovePlayer();
   MoveGhosts();
   CheckContacts();
 
-  // 4. Last tick's sprites off the play field.
+  // Last tick's sprites off the play field.
   EraseSprites();
 
-  // 5. The fruit's wipe: its time is up, or it was shown and has been eaten. Ticks before this tick's count.
+  // The fruit's wipe: its time is up, or it was shown and has been eaten. Ticks before this tick's count.
   const int32_t showAt = 4000 / Game.Speed;
   const int32_t wipeAt = 5000 / Game.Speed;
   if (Player.Ticks == wipeAt || (Player.Ticks >= showAt && !Player.FruitShown && !Player.FruitGone)) {
@@ -38,34 +38,35 @@ void tmrKeyBoard_Timer() {
     Player.FruitGone = true;
   }
 
-  // 6.
+  // The tick is counted between the fruit's wipe, which reads the count before it, and the fruit's coming,
+  // which reads the count after it.
   Player.Ticks += 1;
 
-  // 7. A caught player: no sprite is drawn, the game flow takes over. A dot eaten on this very tick is
-  //    wiped all the same, or the board would go on showing a dot that is no longer there.
+  // A caught player: no sprite is drawn, the game flow takes over. A dot eaten on this very tick is
+  // wiped all the same, or the board would go on showing a dot that is no longer there.
   if (Player.Dying) {
     WipeEatenDot();
     ZampoDied();
     return;
   }
 
-  // 8. A cleared board: the level advance redraws everything.
+  // A cleared board: the level advance redraws everything.
   if (Player.DotsLeft < 1) {
     AdvanceLevel();
     return;
   }
 
-  // 9.
+  // The dot eaten on this tick goes from the play field before the sprites are drawn over it.
   WipeEatenDot();
 
-  // 10. The fruit appears, between erase and draw, so its saved background holds no sprite.
+  // The fruit appears, between erase and draw, so its saved background holds no sprite.
   if (Player.Ticks == showAt) {
     DrawFruit();
     Player.FruitShown = true;
     Player.FruitGone = false;
   }
 
-  // 11, 12.
+  // Draw the sprites and bring the play field to the screen.
   DrawSprites();
   SurfaceRefresh(frmZampo.pctScreen);
 }

@@ -1,4 +1,4 @@
-#include "tests/assets/asset_files.h"
+#include "tests/assets/read_back.h"
 
 #include <SDL.h>
 

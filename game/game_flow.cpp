@@ -1,4 +1,4 @@
-#include "core/game_flow.h"
+#include "game/game_flow.h"
 
 #include <string>
 #include <utility>
@@ -11,10 +11,9 @@
 #include "graphics/drawing.h"
 #include "maze/maze.h"
 #include "shared/colours.h"
-#include "shared/sheet.h"
+#include "shared/sheet_layout.h"
 
 namespace {
-
 
 // A new board: no fruit on it yet, so none can be eaten where none is shown.
 void ClearFruit() {
@@ -22,18 +21,17 @@ void ClearFruit() {
   Player.FruitGone = false;
 }
 
-
 }  // namespace
 
 void StartGame() {
-  // 1, 2. The attract screen goes behind the play field.
+  // The attract screen goes behind the play field.
   TimerEnable(frmZampo.tmrQuibo, false);
   TimerEnable(frmZampo.tmrFlash, false);
   SurfaceShow(frmZampo.pctScreen, true);
   SurfaceSetLeft(frmZampo.pctScreen, 0);
   LabelShow(frmZampo.lblKeys, false);
 
-  // 3, 4. A new game's counters, and the score line.
+  // A new game's counters, and the score line.
   Player.Lives = 3;
   Player.Level = 1;
   Player.Score = 0;
@@ -44,13 +42,13 @@ void StartGame() {
   LabelRefresh(frmZampo.lblHiscore);
   LabelRefresh(frmZampo.lblScore);
 
-  // 5.
+  // The long ready sequence of a new game.
   Player.FreshStart = true;
 
-  // 6. The theme's sprite sheet; the surface takes the picture's size.
+  // The theme's sprite sheet; the surface takes the picture's size.
   SurfaceSetPicture(frmZampo.pctTiles, LoadGamePicture(Game.Modified ? SHEET_MODIFIED : SHEET_ORIGINAL), true);
 
-  // 7..11.
+  // A full board with the actors at their start, the status bar, the start tune and the ready sequence.
   BuildMaze();
   ResetActors();
   DrawStatusBar();
@@ -68,11 +66,11 @@ void PlayIntro() {
 }
 
 void tmrReady_Timer() {
-  // 1, 2.
+  // Which of the two sequences this is, and one more 500 ms step of it.
   const bool freshStart = Player.FreshStart;
   ReadyTicks += 1;
 
-  // 3. The end of the sequence: 4.5 s for a new game or level, 3 s after a lost life.
+  // The end of the sequence: 4.5 s for a new game or level, 3 s after a lost life.
   if (ReadyTicks == (freshStart ? 9 : 6)) {
     LabelSetText(frmZampo.lblReady, "");
     LabelSetText(frmZampo.lblPlayer, "");
@@ -82,7 +80,7 @@ void tmrReady_Timer() {
     TimerEnable(frmZampo.tmrKeyBoard, true);
   }
 
-  // 4. "PRET !" on the odd counts, with the player's number in a two-player game.
+  // "PRET !" on the odd counts, with the player's number in a two-player game.
   if (ReadyTicks % 2 == 1) {
     LabelSetText(frmZampo.lblReady, "PRET !");
     if (Game.NumPlayers == 2) LabelSetText(frmZampo.lblPlayer, "JOUEUR " + std::to_string(Game.CurPlayer + 1));
@@ -91,35 +89,35 @@ void tmrReady_Timer() {
     LabelSetText(frmZampo.lblPlayer, "");
   }
 
-  // 5.
+  // The ready line blinks on the screen at once, not at the next repaint.
   LabelRefresh(frmZampo.lblReady);
 }
 
 void ResetActors() {
-  // 1. The player, drawn with its start picture.
+  // The player, drawn with its start picture.
   PlayerStartState();
   DrawSprite(static_cast<int16_t>(Player.X - 16), static_cast<int16_t>(Player.Y - 16), LIFE_ICON_X, LIFE_ICON_Y,
              0);
 
-  // 2..5. The ghosts in their own columns. Sprites is left alone: the next tick's moves set every old place
-  //       to these start places.
+  // The ghosts in their own columns. Sprites is left alone: the next tick's moves set every old place to
+  // these start places.
   for (int16_t i = 1; i <= 4; ++i) {
     GhostStartState(i);
     DrawSprite(static_cast<int16_t>(Ghosts[i].X - 16), static_cast<int16_t>(Ghosts[i].Y - 16), GhostCellX(i),
                DirCellY(Ghosts[i].Dir), i);
   }
 
-  // 6.
+  // The actors show at their start places during the ready sequence, before any tick draws them.
   SurfaceRefresh(frmZampo.pctScreen);
 }
 
 void ZampoDied() {
-  // 1, 2.
+  // The life is spent, and the turn's record saved before any turn passes.
   Player.Dying = false;
   Player.Lives -= 1;
   Players[Game.CurPlayer] = Player;
 
-  // 3. The turn passes to the other player if they still have lives, with their own board.
+  // The turn passes to the other player if they still have lives, with their own board.
   if (Game.NumPlayers == 2 && Players[1 - Game.CurPlayer].Lives > 0) {
     for (auto& row : Maze)
       for (auto& cell : row) std::swap(cell.Content, cell.SavedContent);
@@ -134,7 +132,7 @@ void ZampoDied() {
     if (Player.FruitShown && !Player.FruitGone) DrawFruit();
   }
 
-  // 4. Lives left: the same board, the actors back at their start places.
+  // Lives left: the same board, the actors back at their start places.
   if (Player.Lives > 0) {
     DrawStatusBar();
     AddScore(0);
@@ -143,7 +141,7 @@ void ZampoDied() {
     return;
   }
 
-  // 5. Game over: back to the attract screen; the score labels keep the last scores.
+  // Game over: back to the attract screen; the score labels keep the last scores.
   Game.Playing = false;
   SurfaceShow(frmZampo.pctScreen, false);
   TimerEnable(frmZampo.tmrKeyBoard, false);
@@ -154,13 +152,13 @@ void ZampoDied() {
 }
 
 void AdvanceLevel() {
-  // 1..3.
+  // The next level, up to 8, starts its fruit's clock afresh with the long ready sequence and no fruit.
   Player.Ticks = 0;
   Player.Level = static_cast<int16_t>(Player.Level + 1 > 8 ? 8 : Player.Level + 1);
   Player.FreshStart = true;
   ClearFruit();
 
-  // 4..9.
+  // A thousand points for the cleared board, then a full board as at a game's start.
   AddScore(1000);
   DrawStatusBar();
   BuildMaze();
