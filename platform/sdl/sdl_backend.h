@@ -44,7 +44,7 @@ void SdlScreenWindowEvent(const SDL_WindowEvent& e);
 bool SdlScreenKey(const SDL_KeyboardEvent& e);
 // Lets go of the screen's images; called once as the program closes, before the window is destroyed.
 void SdlScreenClose();
-// The Xft.dpi resource of the X display, 0 when there is none (sdl_xresources.cpp).
-double SdlXftDpi();
+// The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
+double SdlXftDpi(SDL_Window* window);
 
 }  // namespace platform

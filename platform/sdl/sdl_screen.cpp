@@ -42,9 +42,8 @@ bool IsXrgb(const SDL_PixelFormat* f) {
 }
 
 // The desktop's scale as X11 programs read it; only the X11 driver has an Xft.dpi to read.
-int ScaleOfDesktop(const SDL_Rect& usable, int width, int height) {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const double dpi = driver != nullptr && std::strcmp(driver, "x11") == 0 ? SdlXftDpi() : 0;
+int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height) {
+  const double dpi = SdlXftDpi(window);
   const char* gdk = SDL_getenv("GDK_SCALE");
   return DesktopScale(dpi, gdk != nullptr ? gdk : "", usable.w, usable.h, width, height);
 }
@@ -89,15 +88,24 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   SDL_Rect bounds{0, 0, width, height}, usable;
   SDL_GetDisplayBounds(0, &bounds);
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = bounds;
-  s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(usable, width, height);
   s.fullScreen = s.settings.fullScreen;
-  const int w = width * s.scale, h = height * s.scale;
   int x = 0, y = 0;
-  PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, w, h, &x, &y);
-  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
-  if (s.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow("Zampo", x, y, w, h, flags);
-  if (s.window != nullptr) ChooseFramebuffer(s.window);
+  PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width, height, &x,
+              &y);
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
+  s.window = SDL_CreateWindow("Zampo", x, y, width, height, flags);
+  if (s.window == nullptr) return nullptr;
+  // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size.
+  s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height);
+  if (s.scale > 1) {
+    PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width * s.scale,
+                height * s.scale, &x, &y);
+    SDL_SetWindowSize(s.window, width * s.scale, height * s.scale);
+    SDL_SetWindowPosition(s.window, x, y);
+  }
+  // Full screen once the window has its place and size, which it takes back on leaving full screen.
+  if (s.fullScreen) SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ChooseFramebuffer(s.window);
   return s.window;
 }
 
