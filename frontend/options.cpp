@@ -1,6 +1,8 @@
 #include "frontend/options.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -23,6 +25,18 @@ struct OptionRow {
   bool (*take)(const char* value, std::string* why);
 };
 
+bool TakeScale(const char* value, std::string* why) {
+  char* end = nullptr;
+  errno = 0;
+  const long n = std::strtol(value, &end, 10);
+  if (errno != 0 || end == value || *end != '\0' || n < 1 || n > 8) {
+    *why = std::string("--scale takes a whole number from 1 to 8, not \"") + value + "\"";
+    return false;
+  }
+  Options.scale = int16_t(n);
+  return true;
+}
+
 const OptionRow kOptions[] = {
     {"--help", nullptr, "print this help and exit",
      [](const char*, std::string*) { return Options.help = true; }},
@@ -32,6 +46,10 @@ const OptionRow kOptions[] = {
      [](const char* v, std::string*) { return !(Options.record = v).empty(); }},
     {"--replay", "FILE", "play FILE, written by --record, back in the window",
      [](const char* v, std::string*) { return !(Options.replay = v).empty(); }},
+    {"--scale", "N", "show every pixel as N x N pixels, N from 1 to 8 (default: the desktop's scale)",
+     TakeScale},
+    {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter switches)",
+     [](const char*, std::string*) { return Options.fullscreen = true; }},
 };
 
 // The keys as the window reads them; the manual page and the README show the same list.

@@ -1,6 +1,7 @@
 // The program's command line: one table of options, read once before the window opens.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // What the command line asked for; all zero (nothing asked) at program start.
@@ -9,6 +10,8 @@ struct ProgramOptions {
   bool version;   // --version: print the version and exit
   std::string record;  // --record FILE: write what drives the game to FILE
   std::string replay;  // --replay FILE: play FILE back in the window, without keys
+  int16_t scale;  // --scale N: the window's whole scale, 1..8; 0: the desktop's
+  bool fullscreen;  // --fullscreen: start in full screen
 };
 extern ProgramOptions Options;
 

@@ -51,10 +51,21 @@ using PictureId = int;
 constexpr int kWindow = 0;  // the window as a label's container
 
 // ---- Window -------------------------------------------------------------------------------------------
-// Shows the one borderless window, centred, without task-bar entry, client area width x height filled with
+// Shows the one borderless window, centred (its top never off the screen), without task-bar entry, at the
+// scale and in the mode of the window settings, for a window image of width x height filled with
 // the background colour. icon32 is the window's icon, 32 x 32 pixels 0xAARRGGBB row after row (or null).
 // Called once by Form_Load. Without a display the program ends through PlatformFatal.
 void WindowShow(int width, int height, Rgb background, const uint32_t* icon32);
+// How the window shows the game on the desktop. scale: 0 takes the desktop's scale factor, 1..8 is
+// asked for on the command line; every pixel of the window image becomes a scale x scale block.
+// fullScreen: start in full screen. F11 and Alt+Enter switch between the window and full screen inside
+// the platform; the game never sees those keys, and draws at its own size whatever the settings are.
+// Called by main before Form_Load; without it the window takes the desktop's scale.
+struct WindowSettings {
+  int16_t scale = 0;
+  bool fullScreen = false;
+};
+void SetWindowSettings(const WindowSettings& settings);
 // Lets every waiting event (key-downs, due timers, repaints) run once, then returns. Called by Form_Load.
 void DoEvents();
 // Runs the message loop until WindowUnload; returns the program's exit code. Called by main.

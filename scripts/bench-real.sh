@@ -14,12 +14,18 @@
 # BENCH_AUDIO           SDL's audio driver: "dummy" (default, as the end-to-end tests: mixed but silent);
 #                       a name SDL does not know, such as "none", leaves the game without an audio device
 # BENCH_KEEP            keep the logs (default: only when the run fails); they are in the folder printed
+# BENCH_SCREEN_PLAY_SECONDS, BENCH_SCREEN_FLOOR_SECONDS
+#                       each row of the screens table: play at scale 1, 2 and 3 on a 3840 x 2160 screen and
+#                       in full screen on a 1920 x 1080 one, then the floor at the same size (default 40, 30)
+# BENCH_SCREENS         "no" leaves the screens table out, "only" runs nothing else
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZAMPO_BENCH_BUILD:-$here/build-bench}
 attract_s=${BENCH_ATTRACT_SECONDS:-30}
 play_s=${BENCH_PLAY_SECONDS:-80}
 floor_s=${BENCH_FLOOR_SECONDS:-30}
+screen_play_s=${BENCH_SCREEN_PLAY_SECONDS:-40}
+screen_floor_s=${BENCH_SCREEN_FLOOR_SECONDS:-30}
 audio=${BENCH_AUDIO:-dummy}
 markdown=""
 [[ "${1:-}" == "--markdown" ]] && markdown="--markdown"
@@ -38,9 +44,11 @@ work=$(mktemp -d /tmp/zampo-bench-real.XXXXXX)
 XVFB_PID=""
 RUN_PID=""
 WATCH_PID=""
+WM_PID=""
 ok=0
 cleanup() {
   [[ -n "$WATCH_PID" ]] && kill "$WATCH_PID" 2>/dev/null || true
+  [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
   [[ -n "$RUN_PID" ]] && kill "$RUN_PID" 2>/dev/null || true
   [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
   if [[ $ok == 1 && -z "${BENCH_KEEP:-}" ]]; then rm -rf "$work"; else echo "logs in $work" >&2; fi
@@ -51,19 +59,38 @@ fail() {
   exit 1
 }
 
-for n in $(seq $((100 + RANDOM % 400)) 600); do
-  [[ -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break 2
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.05
+# start_x GEOMETRY [wm]: a private X server, and a window manager where asked for (full screen needs one).
+start_x() {
+  local n
+  for n in $(seq $((100 + RANDOM % 400)) 600); do
+    [[ -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      xdpyinfo >/dev/null 2>&1 && break 2
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    XVFB_PID=""
   done
-  XVFB_PID=""
-done
-[[ -n "$XVFB_PID" ]] || fail "no Xvfb display could be started"
+  [[ -n "$XVFB_PID" ]] || fail "no Xvfb display could be started"
+  if [[ "${2:-}" == wm ]]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      sleep 0.05
+    done
+    fail "the window manager did not start"
+  fi
+}
+
+stop_x() {
+  if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; WM_PID=""; fi
+  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""; fi
+}
+
 
 marks=$work/marks
 : >"$marks"
@@ -91,6 +118,26 @@ finish() {
   return $code
 }
 
+# play_script FILE SECONDS: nine coins and a one-player game, then the arrow keys held in turn by one xdotool
+# (a client of its own, as a keyboard is not); 1 after each round starts a new game if the last one has ended.
+play_script() {
+  {
+    for _ in 1 2 3 4 5 6 7 8 9; do echo "key i"; echo "sleep 0.1"; done
+    echo "key 1"
+    local rounds=$((($2 + 5) / 6)) r k
+    for ((r = 0; r < rounds; ++r)); do
+      for k in Left Up Right Down; do
+        echo "keydown $k"
+        echo "sleep 1.5"
+        echo "keyup $k"
+      done
+      echo "key 1"
+    done
+  } >"$1"
+}
+
+if [[ "${BENCH_SCREENS:-yes}" != only ]]; then
+start_x 1024x768x24
 # ---- The game: attract screen, then play -----------------------------------------------------------
 echo "bench-real: the game, ${attract_s} s of attract screen and ${play_s} s of play ($work)" >&2
 SDL_AUDIODRIVER=$audio ZAMPO_TIMING_LOG=$work/game.log launch game "$bin/zampo_timed"
@@ -105,22 +152,9 @@ mark attract_begin
 sleep "$attract_s"
 mark attract_end
 
-# Play: nine coins and a one-player game, then the arrow keys held in turn by one xdotool (a client of its
-# own, as a keyboard is not); 1 after each round starts a new game if the last one has ended.
+# Play, driven by play_script.
 script=$work/play.xdo
-{
-  for _ in 1 2 3 4 5 6 7 8 9; do echo "key i"; echo "sleep 0.1"; done
-  echo "key 1"
-  rounds=$(((play_s + 5) / 6))
-  for ((r = 0; r < rounds; ++r)); do
-    for k in Left Up Right Down; do
-      echo "keydown $k"
-      echo "sleep 1.5"
-      echo "keyup $k"
-    done
-    echo "key 1"
-  done
-} >"$script"
+play_script "$script" "$play_s"
 mark play_begin
 timeout $((play_s + 60)) xdotool "$script" &
 drive=$!
@@ -152,4 +186,57 @@ done
 "$bin/bench_real_report" "$marks" "$work/game.log" "$work/game.info" "$work/floor.log" "$work/floor.info" \
   "$work/idle.log" "$work/idle.info" $markdown
 bash "$here/bench/real/latency.sh" "$build" || fail "the input latency could not be measured"
+stop_x
+fi
+
+# ---- The screens: scale 1, 2, 3 and full screen, each beside the floor at the same size -----------------------
+# screen_row NAME GEOMETRY WM [OPTION...]: the game plays on a screen of its own, then the floor runs there
+# with the same options (its sixteen blocks scaled as the game's picture is); one row of the table.
+screen_row() {
+  local name=$1 geometry=$2 wm=$3
+  shift 3
+  start_x "$geometry" "$wm"
+  marks=$work/$name.marks
+  : >"$marks"
+  echo "bench-real: $name: ${screen_play_s} s of play, then ${screen_floor_s} s of the floor" >&2
+  SDL_AUDIODRIVER=$audio ZAMPO_TIMING_LOG=$work/$name-game.log launch "$name-game" "$bin/zampo_timed" "$@"
+  "$tool" watch "$work/$name.watch" "$PID" "$XVFB_PID" 250 &
+  WATCH_PID=$!
+  WID=$(xdotool search --onlyvisible --pid "$PID" 2>/dev/null | head -n 1) || fail "no window of the game"
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+  sleep 2
+  play_script "$work/$name.xdo" "$screen_play_s"
+  mark play_begin
+  timeout $((screen_play_s + 60)) xdotool "$work/$name.xdo" &
+  drive=$!
+  sleep "$screen_play_s"
+  mark play_end
+  kill "$drive" 2>/dev/null || true
+  wait "$drive" 2>/dev/null || true
+  for k in Left Up Right Down; do xdotool keyup "$k"; done
+  xdotool key Escape
+  finish || fail "$name: the game ended with exit code $? after Esc: $(cat "$work/$name-game.out")"
+  wait "$WATCH_PID" || true
+  WATCH_PID=""
+  cat "$work/$name.watch" >>"$marks"
+
+  launch "$name-floor" "$bin/bench_real_floor" "$((screen_floor_s + 3))" "$work/$name-floor.log" "$@"
+  sleep 1.5
+  mark floor_begin
+  sleep "$screen_floor_s"
+  mark floor_end
+  finish || fail "$name: the floor failed: $(cat "$work/$name-floor.out")"
+  stop_x
+  rows+=("$name" "$marks" "$work/$name-game.log" "$work/$name-floor.log")
+}
+
+if [[ "${BENCH_SCREENS:-yes}" != no ]]; then
+  rows=()
+  screen_row "scale 1" 3840x2160x24 "" --scale 1
+  screen_row "scale 2" 3840x2160x24 "" --scale 2
+  screen_row "scale 3" 3840x2160x24 "" --scale 3
+  screen_row "full screen 1920 x 1080" 1920x1080x24 wm --fullscreen
+  echo
+  "$bin/bench_real_report" --screens "${rows[@]}" $markdown
+fi
 ok=1

@@ -27,6 +27,9 @@ if [[ "${1:-}" == "test" ]]; then
     # The package's checks (lintian, the desktop entry and metainfo validators), fakeroot to build one by hand.
     "fakeroot - fakeroot" "lintian - lintian"
     "desktop-file-utils - desktop-file-validate" "appstream - appstreamcli"
+    # The screen tests: Xft.dpi set as a desktop does, a window manager for full screen, SDL's renderer for
+    # 30-bit colour.
+    "x11-xserver-utils - xrdb" "openbox - openbox" "libgl1-mesa-dri - -"
   )
 fi
 

@@ -1,11 +1,13 @@
-// bench_real_floor SECONDS LOG [--idle]
+// bench_real_floor SECONDS LOG [--idle] [--scale K] [--fullscreen]
 //
 // The floor under the game's figures: the least a program can do that keeps the same pace and shows the
 // same kind of change. A bare SDL window of the game's size ticks at 100 Hz and on every tick shows
 // sixteen 32 x 32 rectangles through SDL's native X11 framebuffer (no GL, no renderer), or with --idle
 // shows nothing at all. It waits as the game's backend does: SDL's event wait for the whole milliseconds,
 // clock_nanosleep for the rest. It records its ticks and presents in a log of the same form as
-// zampo_timed's, and ends after SECONDS or on Esc.
+// zampo_timed's, and ends after SECONDS or on Esc. With --scale K its window and its blocks are K times
+// the size, as the game's are at scale K; with --fullscreen it takes the whole screen and its blocks the
+// largest whole scale at which the game's window fits, centred, as the game's picture does there.
 #include <SDL.h>
 #include <time.h>
 
@@ -23,11 +25,15 @@ using benchreal::NowNs;
 
 namespace {
 
-constexpr int kWidth = 448, kHeight = 553;  // the game's window
+constexpr int kWidth = 448, kHeight = 553;  // the game's window at scale 1
 constexpr int kBlocks = 16, kBlock = 32;
 constexpr int64_t kPeriodNs = 10000000;
 
 benchreal::Log gLog;
+
+struct Layout {
+  int scale = 1, left = 0, top = 0;
+} gLayout;
 
 bool HandleEvent(const SDL_Event& e) {  // false: end
   if (e.type == SDL_QUIT) return false;
@@ -37,13 +43,14 @@ bool HandleEvent(const SDL_Event& e) {  // false: end
 // Sixteen blocks spread over the play field's area, each repainted in a new colour every tick.
 void PaintBlocks(SDL_Surface* s, int64_t tick, SDL_Rect* rects) {
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  const int k = gLayout.scale, size = kBlock * k;
   for (int i = 0; i < kBlocks; ++i) {
-    const int x = 16 + (i % 4) * 104, y = 60 + (i / 4) * 110;
-    rects[i] = {x, y, kBlock, kBlock};
+    const int x = gLayout.left + (16 + (i % 4) * 104) * k, y = gLayout.top + (60 + (i / 4) * 110) * k;
+    rects[i] = {x, y, size, size};
     const Uint32 colour = SDL_MapRGB(s->format, Uint8(tick * 3 + i * 40), Uint8(tick * 5), Uint8(255 - i * 12));
-    for (int row = 0; row < kBlock; ++row) {
+    for (int row = 0; row < size; ++row) {
       Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + (y + row) * s->pitch) + x;
-      std::fill(p, p + kBlock, colour);
+      std::fill(p, p + size, colour);
     }
   }
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
@@ -75,15 +82,22 @@ int main(int argc, char** argv) {
   gLog.Add({EventKind::Mark, int32_t(MarkKind::ProcessStart), NowNs(), 0, 0, 0, 0});
   const int64_t runNs = int64_t(std::atof(argv[1]) * 1e9);
   const char* logPath = argv[2];
-  const bool idle = argc > 3 && std::strcmp(argv[3], "--idle") == 0;
+  bool idle = false, fullScreen = false;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--idle") == 0) idle = true;
+    if (std::strcmp(argv[i], "--fullscreen") == 0) fullScreen = true;
+    if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) gLayout.scale = std::max(1, std::atoi(argv[++i]));
+  }
 
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                        SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = SDL_CreateWindow(
+      "floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * gLayout.scale, kHeight * gLayout.scale,
+      SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN |
+          (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window == nullptr) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
@@ -94,6 +108,24 @@ int main(int argc, char** argv) {
   if (surface == nullptr) {
     std::fprintf(stderr, "floor: %s\n", SDL_GetError());
     return 1;
+  }
+  if (fullScreen) {
+    // The window manager gives the full screen a moment after the window shows: wait for its size.
+    for (int i = 0; i < 200 && (surface->w < kWidth * 2 || surface->h <= kHeight); ++i) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+      }
+      SDL_Delay(10);
+      surface = SDL_GetWindowSurface(window);
+      if (surface == nullptr) break;
+    }
+    if (surface == nullptr) {
+      std::fprintf(stderr, "floor: %s\n", SDL_GetError());
+      return 1;
+    }
+    gLayout.scale = std::max(1, std::min(surface->w / kWidth, surface->h / kHeight));
+    gLayout.left = (surface->w - kWidth * gLayout.scale) / 2;
+    gLayout.top = (surface->h - kHeight * gLayout.scale) / 2;
   }
   SDL_FillRect(surface, nullptr, 0);
   SDL_UpdateWindowSurface(window);
@@ -112,11 +144,14 @@ int main(int argc, char** argv) {
 
     const int64_t fired = NowNs(), firedCpu = benchreal::ThreadCpuNs();
     if (!idle) {
+      surface = SDL_GetWindowSurface(window);  // as the game's present does: a new one after a resize
+      if (surface == nullptr) break;
       PaintBlocks(surface, tick, rects);
       const int64_t presentStart = NowNs(), presentCpu = benchreal::ThreadCpuNs();
       SDL_UpdateWindowSurfaceRects(window, rects, kBlocks);
       const int64_t presentEnd = NowNs();
-      gLog.Add({EventKind::Present, kBlocks, presentStart, presentEnd - presentStart, kBlocks * kBlock * kBlock, 0,
+      const int side = kBlock * gLayout.scale;
+      gLog.Add({EventKind::Present, kBlocks, presentStart, presentEnd - presentStart, kBlocks * side * side, 0,
                 benchreal::ThreadCpuNs() - presentCpu});
     }
     gLog.Add({EventKind::Tick, 10, fired, NowNs() - fired, 0, 0, benchreal::ThreadCpuNs() - firedCpu});

@@ -1,4 +1,5 @@
 // bench_real_report MARKS GAME_LOG GAME_INFO FLOOR_LOG FLOOR_INFO IDLE_LOG IDLE_INFO [--markdown]
+// bench_real_report --screens [NAME MARKS GAME_LOG FLOOR_LOG]... [--markdown]
 //
 // Reads what one run of the bench script gathered and prints the figures of the real program beside the
 // floor's, with the targets they are held to:
@@ -12,6 +13,10 @@
 // The game's play is set against the floor that shows sixteen blocks a tick, its attract screen against
 // the idle floor. A figure that could not be measured prints as "-", never as a pass; a missing log makes
 // the exit code 1, a missed target does not.
+//
+// With --screens it prints one row per screen the game played on (a scale, or full screen): the CPU of
+// the program and the X server while the tick runs beside the floor's at the same window size, and the
+// refreshes, whose p99 is held under 1 ms at scale 3.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -362,9 +367,62 @@ void CostRows(const Phase& g, const Phase& f, double cpuTarget, bool running) {
   Row("phase length (s)", "", g.seconds, f.seconds, 1, 0, false);
 }
 
+// One row per screen: NAME MARKS GAME_LOG FLOOR_LOG, four arguments each.
+int ScreensTable(int argc, char** argv) {
+  bool complete = true;
+  if (gMarkdown)
+    std::printf("| screen | CPU, program + X, while the tick runs | floor, same size | ratio (goal <= 1.5) | "
+                "refresh mean / p99 (ms) | floor refresh p99 (ms) | pixels per refresh | |\n"
+                "|---|---|---|---|---|---|---|---|\n");
+  else
+    std::printf("  %-26s %12s %12s %8s %18s %12s %10s\n", "screen", "CPU %", "floor %", "ratio", "refresh mean/p99",
+                "floor p99", "pixels");
+  for (int i = 0; i + 3 < argc; i += 4) {
+    const std::string name = argv[i];
+    const Marks marks = ReadMarks(argv[i + 1]);
+    const Run game = ReadRun(argv[i + 2], ""), floor = ReadRun(argv[i + 3], "");
+    if (!game.ok || !floor.ok || game.dropped > 0 || floor.dropped > 0) complete = false;
+    auto mark = [&](const char* n) {
+      const auto found = marks.named.find(n);
+      return found != marks.named.end() ? found->second : Mark{};
+    };
+    Phase play = Measure(game, mark("play_begin"), mark("play_end"), 10);
+    MeasureRunning(play, game, marks.samples, mark("play_begin"), mark("play_end"), 10);
+    const Phase f = Measure(floor, mark("floor_begin"), mark("floor_end"), 10);
+    const double cpu = play.runningCpuPct + play.runningXcpuPct, floorCpu = f.cpuPct + f.xcpuPct;
+    const double ratio = floorCpu > 0 ? cpu / floorCpu : NAN;
+    const double p99 = Percentile(play.presentMs, 0.99);
+    const bool p99Held = name == "scale 3";  // the target the refresh is held to
+    int verdict = Verdict(ratio, ratio <= 1.5);
+    if (p99Held && verdict >= 0) verdict = Verdict(p99, p99 < 1.0);
+    if (verdict < 0) ++gMissed;
+    const char* v = verdict > 0 ? "met" : verdict < 0 ? "MISSED" : "";
+    const std::string refresh = Num(Mean(play.presentMs), 3) + " / " + Num(p99, 3) + (p99Held ? " (< 1)" : "");
+    if (gMarkdown)
+      std::printf("| %s | %s %% | %s %% | %s | %s | %s | %s | %s |\n", name.c_str(), Num(cpu, 2).c_str(),
+                  Num(floorCpu, 2).c_str(), Num(ratio, 2).c_str(), refresh.c_str(),
+                  Num(Percentile(f.presentMs, 0.99), 3).c_str(), Num(Mean(play.pixels), 0).c_str(), v);
+    else
+      std::printf("  %-26s %12s %12s %8s %18s %12s %10s  %s\n", name.c_str(), Num(cpu, 2).c_str(),
+                  Num(floorCpu, 2).c_str(), Num(ratio, 2).c_str(), refresh.c_str(),
+                  Num(Percentile(f.presentMs, 0.99), 3).c_str(), Num(Mean(play.pixels), 0).c_str(), v);
+  }
+  std::printf(gMarkdown ? "\n%d target(s) missed\n" : "\n  %d target(s) missed\n", gMissed);
+  if (!complete) std::fprintf(stderr, "bench_real_report: a log is missing or has dropped events\n");
+  return complete ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--screens") == 0) {
+    int n = argc - 2;
+    if (n > 0 && std::strcmp(argv[argc - 1], "--markdown") == 0) {
+      gMarkdown = true;
+      --n;
+    }
+    return ScreensTable(n, argv + 2);
+  }
   if (argc < 8) {
     std::fprintf(stderr, "usage: %s MARKS GAME_LOG GAME_INFO FLOOR_LOG FLOOR_INFO IDLE_LOG IDLE_INFO [--markdown]\n",
                  argv[0]);

@@ -1,6 +1,7 @@
 // The window image, composed from the window's background, its labels and its visible surfaces with their
 // own labels. Both backends compose through here: the SDL backend into its window surface, the headless
 // one into an image in memory.
+#include <algorithm>
 #include <chrono>
 
 #include "platform/common/toolkit.h"
@@ -27,10 +28,36 @@ int AlignOffset(Align align, int boxWidth, int textWidth) {
   return 0;
 }
 
+// The width the label's text may take, aligned in its box, without running under an opaque label that
+// lies on top of it (an earlier one of the same container): the boxes of the score line overlap, and a
+// text that reaches under its neighbour loses its first or last letters there.
+int RoomForText(const LabelRec& l, const std::vector<int>& siblings) {
+  const int self = int(&l - gToolkit.labels.data());
+  int lo = l.box.x, hi = l.box.Right();
+  for (int i : siblings) {
+    if (i == self) break;  // the rest lie beneath it
+    const LabelRec& o = gToolkit.labels[size_t(i)];
+    if (!o.visible || !o.opaque || o.box.y >= l.box.Bottom() || o.box.Bottom() <= l.box.y) continue;
+    if (o.box.x <= lo && o.box.Right() > lo)
+      lo = std::min(hi, o.box.Right());
+    else if (o.box.Right() >= hi && o.box.x < hi)
+      hi = std::max(lo, o.box.x);
+  }
+  switch (l.align) {
+    case Align::Left: return hi - l.box.x;
+    case Align::Right: return l.box.Right() - lo;
+    case Align::Centre: {
+      const int centre = l.box.x + l.box.w / 2;
+      return 2 * std::min(centre - lo, hi - centre);
+    }
+  }
+  return l.box.w;
+}
+
 // Paints a label whose container's top-left corner lies at (originX, originY) of the window, clipped to
-// its box, to the container's area and to r.
-void PaintLabel(LabelRec& l, int originX, int originY, const Rect& containerArea, const Rect& r,
-                const PixelView& screen) {
+// its box, to the container's area and to r. siblings are the labels of its container, in their order.
+void PaintLabel(LabelRec& l, const std::vector<int>& siblings, int originX, int originY, const Rect& containerArea,
+                const Rect& r, const PixelView& screen) {
   if (!l.visible) return;
   const Rect box = Offset(l.box, originX, originY);
   const Rect clip = Intersect(Intersect(box, containerArea), r);
@@ -38,7 +65,7 @@ void PaintLabel(LabelRec& l, int originX, int originY, const Rect& containerArea
   if (l.opaque) FillRect(screen, clip, 0);
   if (!l.renderedValid) {
     // The only place text is rendered: once per change of text, at the first composition after it.
-    l.rendered = RenderText(l.font, l.text);
+    l.rendered = RenderTextToFit(l.font, l.text, RoomForText(l, siblings));
     l.renderedValid = true;
     ++gToolkit.stats.textRenders;
   }
@@ -78,7 +105,7 @@ void ComposeOne(const Rect& r, const PixelView& screen) {
     FillRect(screen, r, tk.window.background);
     const Rect window = WindowArea();
     for (auto it = tk.window.labels.rbegin(); it != tk.window.labels.rend(); ++it)
-      PaintLabel(tk.labels[size_t(*it)], 0, 0, window, r, screen);
+      PaintLabel(tk.labels[size_t(*it)], tk.window.labels, 0, 0, window, r, screen);
   }
   // From the bottom up: an earlier control lies on top of a later one.
   for (int i = bottom; i >= 0; --i) {
@@ -88,7 +115,7 @@ void ComposeOne(const Rect& r, const PixelView& screen) {
     if (part.Empty()) continue;
     CopyImageTo(screen, part, s.image, s.box.x, s.box.y);
     for (auto it = s.labels.rbegin(); it != s.labels.rend(); ++it)
-      PaintLabel(tk.labels[size_t(*it)], s.box.x, s.box.y, s.box, part, screen);
+      PaintLabel(tk.labels[size_t(*it)], s.labels, s.box.x, s.box.y, s.box, part, screen);
   }
 }
 

@@ -163,19 +163,15 @@ int BaselineRow(TTF_Font* ttf, const std::string& utf8, int imageHeight) {
 
 }  // namespace
 
-TextFont* FontFor(const std::string& face, double points) {
-  if (!SetUp()) return nullptr;
-  const int pixels = std::max(1, int(std::lround(points * 96.0 / 72.0)));
-  const std::string file = FileOfFace(face);
+namespace {
+
+// The face in `file` at a pixel size, opened once and kept; null when it cannot be opened.
+TextFont* OpenFont(const std::string& file, int pixels) {
   auto key = std::make_pair(file, pixels);
   auto found = gFonts.open.find(key);
   if (found != gFonts.open.end()) return found->second.get();
   TTF_Font* ttf = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixels);
   if (ttf == nullptr) {
-    if (!gFonts.warned)
-      std::fprintf(stderr, "zampo: no font for \"%s\" (%s): labels show no text\n", face.c_str(),
-                   file.empty() ? "no face installed" : TTF_GetError());
-    gFonts.warned = true;
     gFonts.open[key] = nullptr;
     return nullptr;
   }
@@ -187,6 +183,21 @@ TextFont* FontFor(const std::string& face, double points) {
   TextFont* result = font.get();
   gFonts.open[key] = std::move(font);
   return result;
+}
+
+}  // namespace
+
+TextFont* FontFor(const std::string& face, double points) {
+  if (!SetUp()) return nullptr;
+  const int pixels = std::max(1, int(std::lround(points * 96.0 / 72.0)));
+  const std::string file = FileOfFace(face);
+  TextFont* font = OpenFont(file, pixels);
+  if (font == nullptr && !gFonts.warned) {
+    std::fprintf(stderr, "zampo: no font for \"%s\" (%s): labels show no text\n", face.c_str(),
+                 file.empty() ? "no face installed" : TTF_GetError());
+    gFonts.warned = true;
+  }
+  return font;
 }
 
 const std::string& FontFile(const TextFont* font) { return font->file; }
@@ -209,6 +220,22 @@ TextImage RenderText(TextFont* font, const std::string& utf8) {
   }
   SDL_FreeSurface(s);
   return out;
+}
+
+TextImage RenderTextToFit(TextFont* font, const std::string& utf8, int maxWidth) {
+  if (font == nullptr || utf8.empty()) return {};
+  int width = 0, height = 0;
+  if (maxWidth <= 0 || TTF_SizeUTF8(font->ttf, utf8.c_str(), &width, &height) != 0 || width <= maxWidth)
+    return RenderText(font, utf8);
+  // Widths grow about in step with the size: start near the size that fits, then step down.
+  const int smallest = std::max(1, (font->pixels + 1) / 2);
+  for (int pixels = std::min(font->pixels - 1, font->pixels * maxWidth / width + 1); pixels >= smallest; --pixels) {
+    TextFont* smaller = OpenFont(font->file, pixels);
+    if (smaller == nullptr) break;
+    if (TTF_SizeUTF8(smaller->ttf, utf8.c_str(), &width, &height) == 0 && width <= maxWidth)
+      return RenderText(smaller, utf8);
+  }
+  return RenderText(font, utf8);
 }
 
 void CloseFonts() {

@@ -27,6 +27,11 @@ struct TextImage {
 };
 // Renders utf8 anti-aliased; an empty text or a null font gives an empty image.
 TextImage RenderText(TextFont* font, const std::string& utf8);
+// Renders utf8 as RenderText does, at the font's size when the line is at most maxWidth pixels wide, else
+// at the largest smaller size of the same face at which it is: a replacement face wider than the one the
+// label boxes were made for still shows the whole text. Not below half the font's size: a text that
+// would need less is rendered at the font's size and clipped to its box as it comes.
+TextImage RenderTextToFit(TextFont* font, const std::string& utf8, int maxWidth);
 
 // Closes every face; called once at the end of the program, before SDL_ttf is shut down.
 void CloseFonts();

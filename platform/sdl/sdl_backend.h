@@ -27,3 +27,27 @@ void SdlIgnoreXErrorsFromNowOn();
 bool SdlHoldUnlessQuit(int64_t untilUs);
 
 }  // namespace platform
+
+// ---- The window's picture on the screen (sdl_screen.cpp) --------------------------------------------------
+struct SDL_Window;
+struct SDL_WindowEvent;
+struct SDL_KeyboardEvent;
+
+namespace platform {
+
+// Creates the hidden window for a window image of width x height: at the scale of the window settings
+// or the desktop's, centred, in full screen if asked for. Null on failure, the reason in SDL_GetError.
+// Called by WindowShow.
+SDL_Window* SdlCreateWindow(int width, int height);
+// A window event: the whole window is repainted after whatever may have lost its picture. Called by the
+// message loop for every window event.
+void SdlScreenWindowEvent(const SDL_WindowEvent& e);
+// F11 and Alt+Enter switch between the window and full screen. True when the key was one of them: it is
+// then the platform's, not the game's. Called by the message loop for every key-down and key-up.
+bool SdlScreenKey(const SDL_KeyboardEvent& e);
+// Lets go of the screen's images; called once as the program closes, before the window is destroyed.
+void SdlScreenClose();
+// The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
+double SdlXftDpi(SDL_Window* window);
+
+}  // namespace platform

@@ -1,9 +1,6 @@
 // The SDL backend's window: one borderless window whose surface the toolkit composes into, the message
-// loop that takes events, runs the due timers and repaints, and the orderly end of the program.
-//
-// Presenting goes through SDL's window surface with its native X11 framebuffer and only the changed
-// rectangles are sent, without vsync: a GL-backed surface or a renderer presenting every frame costs
-// the X server twenty times as much for the game's few 32 x 32 changes a tick.
+// loop that takes events, runs the due timers and repaints, and the orderly end of the program. How the
+// picture reaches the screen (scale, full screen, the present) is in sdl_screen.cpp.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <pthread.h>
@@ -43,65 +40,21 @@ namespace {
 struct SdlWindowState {
   bool videoUp = false;                // SDL video runs on a real display: a message box can be shown
   SDL_Window* window = nullptr;
-  SDL_Surface* composedInto = nullptr; // the window surface last composed into, to notice a new one
-  int composedW = 0, composedH = 0;
-  SDL_Surface* shadow = nullptr;       // a 32-bit image to compose into when the window surface is not
   bool ending = false;                 // PlatformFatal or the end of the loop is closing everything
-  std::vector<SDL_Rect> sdlRects;      // scratch for SDL_UpdateWindowSurfaceRects
 };
 SdlWindowState gSdl;
 
-bool IsXrgb(const SDL_PixelFormat* f) {
-  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
-}
-
-}  // namespace
-
-// Composes the rectangles into the window surface and sends them to the screen.
-void platform::BackendPresent(DirtyRects& rects) {
-  if (gSdl.window == nullptr || gToolkit.window.unloaded || rects.Empty()) return;
-  SDL_Surface* target = SDL_GetWindowSurface(gSdl.window);
-  if (target == nullptr) return;
-  if (target != gSdl.composedInto || target->w != gSdl.composedW || target->h != gSdl.composedH) {
-    // A new window surface (after a resize or an expose) holds nothing of ours yet: paint it all.
-    gSdl.composedInto = target;
-    gSdl.composedW = target->w;
-    gSdl.composedH = target->h;
-    rects.Clear();
-    rects.Add(Intersect(WindowArea(), {0, 0, target->w, target->h}));
-  }
-  const bool direct = IsXrgb(target->format);
-  if (!direct && (gSdl.shadow == nullptr || gSdl.shadow->w != target->w || gSdl.shadow->h != target->h)) {
-    SDL_FreeSurface(gSdl.shadow);
-    gSdl.shadow = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_XRGB8888);
-    if (gSdl.shadow == nullptr) return;
-  }
-  SDL_Surface* into = direct ? target : gSdl.shadow;
-  if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
-  ComposeRects(rects.Rects(), {static_cast<uint32_t*>(into->pixels), into->w, into->h, into->pitch / 4});
-  if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
-
-  gSdl.sdlRects.clear();
-  for (const Rect& r : rects.Rects()) {
-    SDL_Rect s{r.x, r.y, r.w, r.h};
-    if (!direct) SDL_BlitSurface(gSdl.shadow, &s, target, &s);
-    gSdl.sdlRects.push_back(s);
-  }
-  SDL_UpdateWindowSurfaceRects(gSdl.window, gSdl.sdlRects.data(), int(gSdl.sdlRects.size()));
-}
-
-namespace {
 
 void HandleEvent(const SDL_Event& e) {
+  // F11 and Alt+Enter switch to full screen and back: the platform's keys, never the game's.
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && SdlScreenKey(e.key)) return;
   if (SdlHandleInputEvent(e)) return;  // keys and the other input devices: sdl_input.cpp
   switch (e.type) {
     case SDL_QUIT:  // the window manager's close, or SIGINT / SIGTERM
       WindowUnload();
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
-        InvalidateAll();
+      SdlScreenWindowEvent(e.window);
       break;
     default:
       break;
@@ -142,8 +95,7 @@ void WaitForWork() {
 void CloseEverything() {
   SdlIgnoreXErrorsFromNowOn();
   SdlCloseAudio();
-  if (gSdl.shadow) SDL_FreeSurface(gSdl.shadow);
-  gSdl.shadow = nullptr;
+  SdlScreenClose();
   if (gSdl.window) SDL_DestroyWindow(gSdl.window);
   gSdl.window = nullptr;
   CloseFonts();
@@ -262,11 +214,9 @@ bool platform::SdlHoldUnlessQuit(int64_t untilUs) {
 
 void WindowShow(int width, int height, Rgb background, const uint32_t* icon32) {
   if (gSdl.window != nullptr || gToolkit.window.shown) return;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   OpenVideo();
   gSdl.videoUp = true;
-  gSdl.window = SDL_CreateWindow("Zampo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN);
+  gSdl.window = SdlCreateWindow(width, height);
   if (gSdl.window == nullptr) PlatformFatal(std::string("cannot open the window: ") + SDL_GetError());
   SetIcon(icon32);
   ToolkitShowWindow(width, height, background);

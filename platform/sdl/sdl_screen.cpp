@@ -1,0 +1,210 @@
+// The window's picture on the screen: the window's scale and place, full screen, and the present that
+// brings the changed rectangles of the window image to the screen.
+//
+// Presenting goes through SDL's window surface with its native X11 framebuffer and only the changed
+// rectangles are sent, without vsync: a GL-backed surface or a renderer presenting every frame costs
+// the X server twenty times as much for the game's few 32 x 32 changes a tick. At scale 1 the window
+// image is composed straight into the window surface; at a larger scale it is composed at its own size
+// and each changed rectangle is then enlarged into the window surface, every pixel a k x k block, so the
+// labels are scaled with the picture like everything else (see README: why not crisp text).
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/common/scale.h"
+#include "platform/common/toolkit.h"
+#include "platform/sdl/sdl_backend.h"
+
+using namespace platform;
+
+namespace {
+
+struct ScreenState {
+  WindowSettings settings;              // from main, before the window opens
+  SDL_Window* window = nullptr;
+  int scale = 1;                        // the window's whole scale k
+  bool fullScreen = false;
+  SDL_Surface* composedInto = nullptr;  // the window surface last presented to, to notice a new one
+  int composedW = 0, composedH = 0;
+  PictureLayout layout;                 // where the picture lies on that surface
+  Image picture;                        // the window image at its own size, kept while it is enlarged
+  SDL_Surface* shadow = nullptr;        // a 32-bit image of the surface's size when the surface is not
+  std::vector<Rect> screenRects;        // scratch: the rectangles of the window surface that changed
+  std::vector<SDL_Rect> sdlRects;       // the same for SDL_UpdateWindowSurfaceRects
+};
+ScreenState gScreen;
+
+bool IsXrgb(const SDL_PixelFormat* f) {
+  return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
+}
+
+// The desktop's scale as X11 programs read it; only the X11 driver has an Xft.dpi to read.
+int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height) {
+  const double dpi = SdlXftDpi(window);
+  const char* gdk = SDL_getenv("GDK_SCALE");
+  return DesktopScale(dpi, gdk != nullptr ? gdk : "", usable.w, usable.h, width, height);
+}
+
+// SDL reads the framebuffer hint once, at the first SDL_GetWindowSurface of the program. Its native X11
+// framebuffer knows only the pixel formats it can name; on a display it cannot (30-bit colour), and on
+// drivers without one, the window surface comes from SDL's default: a texture through its renderer.
+void ChooseFramebuffer(SDL_Window* window) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool native = driver != nullptr && std::strcmp(driver, "x11") == 0 &&
+                      SDL_GetWindowPixelFormat(window) != SDL_PIXELFORMAT_UNKNOWN;
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, native ? "0" : "1");
+}
+
+// Where the picture goes on a window surface of that size: at the window's scale, or in full screen at
+// the largest whole scale that fits, centred.
+PictureLayout LayoutFor(int surfaceW, int surfaceH) {
+  const Rect area = WindowArea();
+  return LayoutPicture(surfaceW, surfaceH, area.w, area.h, gScreen.fullScreen ? surfaceW : gScreen.scale);
+}
+
+void SwitchFullScreen() {
+  ScreenState& s = gScreen;
+  const bool to = !s.fullScreen;
+  if (SDL_SetWindowFullscreen(s.window, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    std::fprintf(stderr, "zampo: cannot switch to %s: %s\n", to ? "full screen" : "the window", SDL_GetError());
+    return;
+  }
+  s.fullScreen = to;
+  // The new window surface is painted whole at the next present; the size it ends up with comes later,
+  // with the window manager's answer, and is painted whole again then.
+  s.composedInto = nullptr;
+  InvalidateAll();
+}
+
+}  // namespace
+
+void SetWindowSettings(const WindowSettings& settings) { gScreen.settings = settings; }
+
+SDL_Window* platform::SdlCreateWindow(int width, int height) {
+  ScreenState& s = gScreen;
+  SDL_Rect bounds{0, 0, width, height}, usable;
+  SDL_GetDisplayBounds(0, &bounds);
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = bounds;
+  s.fullScreen = s.settings.fullScreen;
+  int x = 0, y = 0;
+  PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width, height, &x,
+              &y);
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
+  s.window = SDL_CreateWindow("Zampo", x, y, width, height, flags);
+  if (s.window == nullptr) return nullptr;
+  // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size.
+  s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height);
+  if (s.scale > 1) {
+    PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width * s.scale,
+                height * s.scale, &x, &y);
+    SDL_SetWindowSize(s.window, width * s.scale, height * s.scale);
+    SDL_SetWindowPosition(s.window, x, y);
+  }
+  // Full screen once the window has its place and size, which it takes back on leaving full screen.
+  if (s.fullScreen) SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  ChooseFramebuffer(s.window);
+  return s.window;
+}
+
+void platform::SdlScreenWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    // Whatever the window went through, it is painted whole: an X server without backing store keeps
+    // nothing of a window that was covered, minimised or resized.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      InvalidateAll();
+      break;
+    default:
+      break;
+  }
+}
+
+bool platform::SdlScreenKey(const SDL_KeyboardEvent& e) {
+  const SDL_Keycode sym = e.keysym.sym;
+  const bool altEnter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0;
+  if (sym != SDLK_F11 && !altEnter) return false;
+  if (e.type == SDL_KEYDOWN && e.repeat == 0 && gScreen.window != nullptr) SwitchFullScreen();
+  return true;
+}
+
+void platform::SdlScreenClose() {
+  ScreenState& s = gScreen;
+  if (s.shadow) SDL_FreeSurface(s.shadow);
+  s.shadow = nullptr;
+  s.window = nullptr;
+  s.composedInto = nullptr;
+  RecycleImage(s.picture);
+}
+
+// Composes the rectangles and sends them to the screen.
+void platform::BackendPresent(DirtyRects& rects) {
+  ScreenState& s = gScreen;
+  if (s.window == nullptr || gToolkit.window.unloaded || rects.Empty()) return;
+  SDL_Surface* target = SDL_GetWindowSurface(s.window);
+  if (target == nullptr)
+    PlatformFatal(std::string("cannot draw in the window on this display: ") + SDL_GetError());
+  const Rect area = WindowArea();
+  const bool fresh = target != s.composedInto || target->w != s.composedW || target->h != s.composedH;
+  if (fresh) {
+    // A new window surface (after a resize, an expose or a switch) holds nothing of ours yet: paint it all.
+    s.composedInto = target;
+    s.composedW = target->w;
+    s.composedH = target->h;
+    s.layout = LayoutFor(target->w, target->h);
+    rects.Clear();
+    rects.Add(area);
+  }
+  const bool direct = IsXrgb(target->format);
+  if (!direct && (s.shadow == nullptr || s.shadow->w != target->w || s.shadow->h != target->h)) {
+    SDL_FreeSurface(s.shadow);
+    s.shadow = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (s.shadow == nullptr) return;
+  }
+  SDL_Surface* into = direct ? target : s.shadow;
+  const PixelView screen{static_cast<uint32_t*>(into->pixels), into->w, into->h, into->pitch / 4};
+  const PictureLayout& at = s.layout;
+  const Rect picture = Intersect(ScaledRect(at, area), {0, 0, screen.width, screen.height});
+
+  if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
+  const Rect whole{0, 0, screen.width, screen.height};
+  if (fresh && picture != whole) FillRect(screen, whole, 0);  // the black around the picture
+  s.screenRects.clear();
+  if (at.scale == 1) {
+    // At its own size the window image is composed straight onto the screen, as it always was.
+    const PixelView shifted{screen.pixels + size_t(at.top) * screen.pitch + at.left, picture.w, picture.h,
+                            screen.pitch};
+    ComposeRects(rects.Rects(), shifted);
+    for (const Rect& r : rects.Rects())
+      s.screenRects.push_back(Offset(Intersect(r, {0, 0, picture.w, picture.h}), at.left, at.top));
+  } else {
+    if (s.picture.width != area.w || s.picture.height != area.h) {
+      s.picture.Resize(area.w, area.h, 0);
+      rects.Clear();
+      rects.Add(area);
+    }
+    ComposeRects(rects.Rects(), ViewOf(s.picture));
+    for (const Rect& r : rects.Rects()) s.screenRects.push_back(ScaleRect(screen, at, s.picture, r));
+  }
+  if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
+  if (fresh) {
+    s.screenRects.clear();
+    s.screenRects.push_back(whole);
+  }
+
+  s.sdlRects.clear();
+  for (const Rect& r : s.screenRects) {
+    if (r.Empty()) continue;
+    SDL_Rect sr{r.x, r.y, r.w, r.h};
+    if (!direct) SDL_BlitSurface(s.shadow, &sr, target, &sr);
+    s.sdlRects.push_back(sr);
+  }
+  SDL_UpdateWindowSurfaceRects(s.window, s.sdlRects.data(), int(s.sdlRects.size()));
+}

@@ -1,0 +1,153 @@
+# Shared by the screen tests (screen.sh, displays.sh): X servers of any size and depth, with a desktop
+# scale and a window manager where asked for, and screenshots held against the attract screen as the game
+# composes it (e2e_window_image). Each test sources lib.sh, then this file, with $ZAMPO and $REFERENCE set.
+
+WM_PID=""
+screen_cleanup() {
+  [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
+  cleanup
+}
+trap screen_cleanup EXIT
+
+# The credit line changes colour ten times a second and the prompt blinks: they are left out of pictures
+# compared whole, and checked for text on their own where it matters.
+ANIMATED=(-fill black -draw "rectangle 4,248 444,276" -draw "rectangle 4,404 444,432")
+# The ready labels blink during the ready sequence, while nothing else of the game screen moves.
+READY=(-fill black -draw "rectangle 140,292 308,373")
+
+# close_screen: the program, the window manager and the X server of the last open_screen end.
+close_screen() {
+  if [[ -n "$GAME_PID" ]]; then
+    kill "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    GAME_PID=""
+  fi
+  if [[ -n "$WM_PID" ]]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+    WM_PID=""
+  fi
+  if [[ -n "$XVFB_PID" ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+  fi
+}
+
+# open_screen WxHxDEPTH [DPI] [wm]: a private X server of that size and depth; DPI sets the desktop's
+# Xft.dpi resource as a desktop's settings do; "wm" starts a window manager, which full screen needs.
+# -noreset: the resources would go with the server's reset when the last client leaves.
+open_screen() {
+  close_screen
+  local n
+  for n in $(seq $((100 + RANDOM % 400)) 600); do
+    [[ -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 "$1" -nolisten tcp -noreset >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+      if xdpyinfo >/dev/null 2>&1; then break 2; fi
+      kill -0 "$XVFB_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    XVFB_PID=""
+  done
+  [[ -n "$XVFB_PID" ]] || fail "no Xvfb display of $1 could be started"
+  if [[ -n "${2:-}" ]]; then
+    echo "Xft.dpi: $2" | xrdb -nocpp -merge || fail "cannot set Xft.dpi"
+  fi
+  if [[ "${3:-}" == wm ]]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+    wait_for 10 wm_up || fail "the window manager did not start"
+  fi
+  echo "screen $1${2:+, Xft.dpi $2}${3:+, window manager}"
+}
+
+# geometry: "X Y W H" of the game's window on the screen.
+geometry() {
+  xwininfo -id "$WID" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+# expect_geometry "X Y W H" WHAT: waits for the window manager to give the window that place and size.
+expect_geometry() {
+  geometry_is() { [[ "$(geometry)" == "$1" ]]; }
+  wait_for 10 geometry_is "$1" || fail "$2: the window is at $(geometry), expected $1"
+  echo "ok: $2 ($1)"
+}
+
+reference() {  # reference NAME [KEY...]: the attract screen as composed, after the keys, as $SHOTS/NAME.png
+  "$REFERENCE" "$SHOTS/$1.ppm" "${@:2}" || fail "no reference picture $1"
+  convert "$SHOTS/$1.ppm" "$SHOTS/$1.png"
+  rm -f "$SHOTS/$1.ppm"
+  echo "$SHOTS/$1.png"
+}
+
+pixels_of() {  # pixels_of FILE [convert options...]: an md5 of its pixels
+  convert "$1" "${@:2}" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1
+}
+
+# whole_blocks FILE K: every pixel of the picture belongs to a K x K block of one colour.
+whole_blocks() {
+  local w h
+  read -r w h < <(identify -format '%w %h\n' "$1")
+  ((w % $2 == 0 && h % $2 == 0)) || return 1
+  [[ "$(pixels_of "$1")" == "$(pixels_of "$1" -sample "$((w / $2))x$((h / $2))!" -sample "${w}x${h}!")" ]]
+}
+
+# one_to_one FILE K OUT: the picture of K x K blocks taken back to one pixel a block.
+one_to_one() {
+  local w h
+  read -r w h < <(identify -format '%w %h\n' "$1")
+  convert "$1" -sample "$((w / $2))x$((h / $2))!" "$3"
+}
+
+# same_picture A B [convert options...]: both pictures alike, pixel for pixel, once the options (masks)
+# are applied to both.
+same_picture() {
+  [[ "$(pixels_of "$1" "${@:3}")" == "$(pixels_of "$2" "${@:3}")" ]]
+}
+
+# shot_like NAME REFERENCE K [convert options...]: waits until a screenshot of the window, taken back to
+# one pixel a block, is the reference picture (with the options applied to both); fails after 10 s.
+# Also checks that every pixel of it is a K x K block.
+shot_like() {
+  local name=$1 ref=$2 k=$3
+  shift 3
+  local f small masks=("$@")
+  matches() {
+    f=$(shot "$name")
+    whole_blocks "$f" "$k" || return 1
+    small="$SHOTS/$name-1x.png"
+    one_to_one "$f" "$k" "$small"
+    same_picture "$small" "$ref" "${masks[@]}"
+  }
+  if ! wait_for 10 matches; then
+    whole_blocks "$f" "$k" || fail "$name: not every pixel is a $k x $k block"
+    fail "$name: the picture, one pixel a block, is not $ref"
+  fi
+  echo "ok: $name: every pixel a $k x $k block, and one pixel a block it is $(basename "$ref")"
+}
+
+# expect_text FILE X Y W H WHAT: something other than black in the rectangle (a text in any colour).
+expect_text() {
+  local ink
+  ink=$(convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -alpha off -fill white +opaque '#000000' \
+    -format '%[fx:int(mean*w*h+0.5)]' info:)
+  ((ink > 40)) || fail "$6: no text"
+  echo "ok: $6 shows text"
+}
+
+# ready_shot NAME K: a screenshot during the ready sequence of a game just started (PRET ! shows).
+ready_shot() {
+  local k=$2
+  ready_shows() {
+    local f
+    f=$(shot "$1")
+    (($(count "$f" $((140 * k)) $((292 * k)) $((169 * k)) $((33 * k)) '#FFFF00' 10%) > 40 * k * k))
+  }
+  wait_for 8 ready_shows "$1" || fail "$1: no PRET ! during the ready sequence"
+  echo "$SHOTS/$1.png"
+}

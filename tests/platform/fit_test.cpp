@@ -1,0 +1,103 @@
+// Texts in a face wider than the one the label boxes were made for: drawn smaller, whole, on their line.
+// DejaVu Sans stands for such a face: it is what the game falls back to without Tahoma.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "tests/platform/platform_test_util.h"
+
+using namespace platform_test;
+
+namespace {
+
+constexpr int kW = 1000, kH = 40;  // room for the texts at their full size
+constexpr const char* kWiderFace = "DejaVu Sans";
+constexpr Rgb kRed{255, 0, 0}, kWhite{255, 255, 255};
+constexpr const char* kKeys =
+    "(I) Insérer un Euro   (1) 1 Joueur   (2) 2 Joueurs   (P) Choix du Zampo   (V) Vitesse   (Esc) Quitter";
+
+struct Ink {
+  int minX = INT_MAX, maxX = -1, minY = INT_MAX, maxY = -1;
+  int Width() const { return maxX - minX + 1; }
+};
+
+// Where pixels of the colour, white or red, lie in the window image (any shade of it, as anti-aliasing
+// gives on black).
+Ink InkOf(uint32_t colour) {
+  const std::vector<uint32_t> image = HeadlessWindowImage();
+  Ink ink;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t p = image[size_t(y) * kW + size_t(x)];
+      const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      const bool shade = colour == 0x00FFFFFF ? r == g && g == b : g == 0 && b == 0;
+      if (p == 0 || !shade) continue;
+      ink.minX = std::min(ink.minX, x);
+      ink.maxX = std::max(ink.maxX, x);
+      ink.minY = std::min(ink.minY, y);
+      ink.maxY = std::max(ink.maxY, y);
+    }
+  return ink;
+}
+
+LabelStyle Face(double points, Rgb colour, Align align) { return LabelStyle{kWiderFace, points, colour, true, align}; }
+
+class WiderFace : public testing::Test {
+ protected:
+  void SetUp() override { Fresh(); }
+  static void Fresh() {
+    HeadlessReset();
+    WindowShow(kW, kH, {0, 0, 0}, nullptr);
+  }
+};
+
+// The score line: the high score's box (created first, so on top) covers the left end of the box of
+// "MEILLEUR SCORE", whose text is right-aligned.
+TEST_F(WiderFace, MeilleurScoreShowsWholeBesideTheHighScore) {
+  LabelCreate(kWindow, 0, 0, kW, 25, "MEILLEUR SCORE", Face(15.75, kWhite, Align::Right));
+  const Ink free = InkOf(0x00FFFFFF);
+  ASSERT_GT(free.Width(), 445 - 273) << "the face is not wider: the fixture shows nothing";
+
+  Fresh();
+  LabelCreate(kWindow, 176, 0, 97, 25, "10000", Face(15.75, kRed, Align::Right));
+  LabelCreate(kWindow, 252, 0, 193, 25, "MEILLEUR SCORE", Face(15.75, kWhite, Align::Right));
+  const Ink fitted = InkOf(0x00FFFFFF);
+  EXPECT_GT(fitted.minX, 273) << "the M runs under the high score's box";
+  EXPECT_LT(fitted.maxX, 445);
+  EXPECT_EQ(fitted.maxY, free.maxY) << "the smaller text stands on the line's baseline";
+  EXPECT_GT(fitted.Width(), free.Width() * 3 / 4) << "no smaller than it needs";
+  const Ink high = InkOf(0x00FF0000);
+  EXPECT_LT(high.maxX, 273);
+  EXPECT_GT(high.Width(), 30) << "the high score itself is untouched";
+}
+
+TEST_F(WiderFace, TheKeyLineShowsFromItsFirstLetterToItsLast) {
+  LabelCreate(kWindow, 0, 16, kW, 13, kKeys, Face(6.75, kWhite, Align::Left));
+  const Ink free = InkOf(0x00FFFFFF);
+  ASSERT_GT(free.Width(), 441) << "the face is not wider: the fixture shows nothing";
+
+  Fresh();
+  LabelCreate(kWindow, 0, 16, 441, 13, kKeys, Face(6.75, kWhite, Align::Centre));
+  const Ink fitted = InkOf(0x00FFFFFF);
+  EXPECT_GT(fitted.minX, 0) << "\"(I)\" is cut at the left edge";
+  EXPECT_LT(fitted.maxX, 440) << "\"Quitter\" is cut at the right edge";
+  EXPECT_GT(fitted.Width(), 441 * 3 / 4);
+  EXPECT_LE(fitted.maxY, free.maxY);
+}
+
+TEST_F(WiderFace, ATextThatFitsKeepsItsSize) {
+  // The same text with room to spare, and with a neighbour on top that stays clear of it.
+  LabelCreate(kWindow, 0, 0, kW, 25, "SCORE", Face(15.75, kWhite, Align::Left));
+  const Ink alone = InkOf(0x00FFFFFF);
+  Fresh();
+  LabelCreate(kWindow, 90, 0, 100, 25, "0", Face(15.75, kRed, Align::Right));
+  LabelCreate(kWindow, 0, 0, 100, 25, "SCORE", Face(15.75, kWhite, Align::Left));
+  const Ink beside = InkOf(0x00FFFFFF);
+  EXPECT_EQ(beside.Width(), alone.Width());
+  EXPECT_EQ(beside.minY, alone.minY);
+}
+
+}  // namespace
