@@ -62,6 +62,7 @@ constexpr const char* kKeys =
     "  V                     between games: switch the speed, normal, turbo, mad\n"
     "  arrow keys            steer the Zampo (the keypad's too, NumLock off)\n"
     "  M                     sound off and on again\n"
+    "  F11, Alt+Enter        full screen and back\n"
     "  Esc                   quit, at any moment\n"
     "  A gamepad: the d-pad or the left stick steers; Start is 1, the west button 2, Back I,\n"
     "  the shoulders P and V.\n";
