@@ -39,6 +39,7 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" zampo_assets >/dev/
 bin=$build/bin
 tool=$bin/bench_real_launch
 
+source "$here/tests/e2e/xvfb.sh"
 # ---- A private X server ------------------------------------------------------------------------------------
 work=$(mktemp -d /tmp/zampo-bench-real.XXXXXX)
 XVFB_PID=""
@@ -61,20 +62,7 @@ fail() {
 
 # start_x GEOMETRY [wm]: a private X server, and a window manager where asked for (full screen needs one).
 start_x() {
-  local n
-  for n in $(seq $((100 + RANDOM % 400)) 600); do
-    [[ -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-      xdpyinfo >/dev/null 2>&1 && break 2
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    XVFB_PID=""
-  done
-  [[ -n "$XVFB_PID" ]] || fail "no Xvfb display could be started"
+  xvfb_start "$1" || fail "no Xvfb display could be started"
   if [[ "${2:-}" == wm ]]; then
     openbox --sm-disable >/dev/null 2>&1 &
     WM_PID=$!
@@ -88,7 +76,7 @@ start_x() {
 
 stop_x() {
   if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; WM_PID=""; fi
-  if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; XVFB_PID=""; fi
+  xvfb_stop
 }
 
 

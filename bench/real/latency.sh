@@ -28,19 +28,8 @@ fail() {
   exit 1
 }
 
-for n in $(seq $((100 + RANDOM % 400)) 600); do
-  [[ -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break 2
-    kill -0 "$XVFB_PID" 2>/dev/null || break
-    sleep 0.05
-  done
-  XVFB_PID=""
-done
-[[ -n "$XVFB_PID" ]] || fail "no Xvfb display could be started"
+source "$here/tests/e2e/xvfb.sh"
+xvfb_start 1024x768x24 || fail "no Xvfb display could be started"
 
 echo "bench latency: $presses arrow presses on the real program ($work)" >&2
 ZAMPO_LATENCY_LOG=$work/latency.log SDL_AUDIODRIVER=dummy "$bin/zampo_latency" >"$work/game.out" 2>&1 &

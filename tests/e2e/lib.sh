@@ -21,11 +21,7 @@ WID=""
 cleanup() {
   local status=$?
   [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
-  if [[ -n "$XVFB_PID" ]]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    # Xvfb removes its lock and socket as it ends: wait for it, or a display number is left taken.
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  xvfb_stop
   if [[ -n "$OWN_SHOTS" && -d "$SHOTS" ]]; then
     if ((status != 0)) || [[ -n "${ZAMPO_TEST_KEEP_ALL:-}" ]]; then
       mkdir -p "$(dirname "$KEPT_IN")" && cp -r "$SHOTS" "$KEPT_IN" && echo "files of this run kept in $KEPT_IN" >&2
@@ -42,22 +38,9 @@ fail() {
   exit 1
 }
 
-# A display of our own, so tests can run side by side: Xvfb takes the first free display number itself and
-# says which once it accepts connections, so two tests starting at once never pick the same one.
-start_xvfb() {
-  local said="$SHOTS/display.$BASHPID" n=""
-  : >"$said"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$said" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 600); do
-    n=$(head -n 1 "$said")
-    [[ -n "$n" ]] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb ended at its start"
-    sleep 0.05
-  done
-  [[ -n "$n" ]] || fail "Xvfb did not start within 30 s"
-  export DISPLAY=":$n"
-}
+# A display of our own, so tests can run side by side.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+start_xvfb() { xvfb_start "${1:-1024x768x24}" "${@:2}" || fail "no private X server"; }
 
 # Starts the program (silent audio driver, so the sounds keep their lengths) and waits until its window
 # is mapped: keys sent before that are lost. A loaded machine may take long to start it: the limit is generous.
@@ -69,7 +52,9 @@ start_game_with() {
   local vars=()
   while (($# > 0)) && [[ "$1" != "--" ]]; do vars+=("$1"); shift; done
   (($# > 0)) && shift
-  env SDL_AUDIODRIVER=dummy "${vars[@]}" "$ZAMPO" "$@" >"$SHOTS/game.out" 2>&1 &
+  # SIGINT and SIGTERM at their defaults: a shell without job control starts its background commands with
+  # SIGINT ignored, which SDL then leaves alone, as a program should.
+  env --default-signal=INT,TERM SDL_AUDIODRIVER=dummy "${vars[@]}" "$ZAMPO" "$@" >"$SHOTS/game.out" 2>&1 &
   GAME_PID=$!
   WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
     fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"

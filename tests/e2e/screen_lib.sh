@@ -27,11 +27,7 @@ close_screen() {
     wait "$WM_PID" 2>/dev/null || true
     WM_PID=""
   fi
-  if [[ -n "$XVFB_PID" ]]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-    XVFB_PID=""
-  fi
+  xvfb_stop
 }
 
 # open_screen WxHxDEPTH [DPI] [wm]: a private X server of that size and depth; DPI sets the desktop's
@@ -39,20 +35,7 @@ close_screen() {
 # -noreset: the resources would go with the server's reset when the last client leaves.
 open_screen() {
   close_screen
-  local n
-  for n in $(seq $((100 + RANDOM % 400)) 600); do
-    [[ -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 "$1" -nolisten tcp -noreset >/dev/null 2>&1 &
-    XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do
-      if xdpyinfo >/dev/null 2>&1; then break 2; fi
-      kill -0 "$XVFB_PID" 2>/dev/null || break
-      sleep 0.05
-    done
-    XVFB_PID=""
-  done
-  [[ -n "$XVFB_PID" ]] || fail "no Xvfb display of $1 could be started"
+  xvfb_start "$1" -noreset || fail "no Xvfb display of $1 could be started"
   if [[ -n "${2:-}" ]]; then
     echo "Xft.dpi: $2" | xrdb -nocpp -merge || fail "cannot set Xft.dpi"
   fi

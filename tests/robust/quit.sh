@@ -18,17 +18,6 @@ source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/sanitizers.sh"
 start_xvfb
 
-# start_game_with, but with SIGINT and SIGTERM at their defaults: a shell without job control starts its
-# background commands with SIGINT ignored, which SDL then leaves alone, as a program should.
-start_game_with() {
-  env --default-signal=INT,TERM SDL_AUDIODRIVER=dummy "$@" "$ZAMPO" >"$SHOTS/game.out" 2>&1 &
-  GAME_PID=$!
-  WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
-    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
-  xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
-  xdotool windowfocus --sync "$WID" 2>/dev/null || true
-}
-
 # quit HOW: one way of quitting sent to the game.
 quit() {
   case $1 in

@@ -1,0 +1,33 @@
+# xvfb_start GEOMETRY [XVFB-ARGUMENT...]: a private X server of that size and depth, for the tests and the
+# benchmarks alike. Xvfb takes the first free display number itself (-displayfd) and says which once it
+# accepts connections, so two runs starting at once never pick the same one. Sets XVFB_PID and DISPLAY;
+# returns non-zero, with the reason on stderr, when no server came up within 30 s.
+xvfb_start() {
+  local geometry=$1 said n=""
+  shift
+  said=$(mktemp "${TMPDIR:-/tmp}/zampo-display.XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp "$@" 3>"$said" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 600); do
+    n=$(head -n 1 "$said")
+    [[ -n "$n" ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  rm -f "$said"
+  if [[ -z "$n" ]]; then
+    echo "Xvfb ($geometry) did not start" >&2
+    kill "$XVFB_PID" 2>/dev/null || true
+    XVFB_PID=""
+    return 1
+  fi
+  export DISPLAY=":$n"
+}
+
+# xvfb_stop: the server of the last xvfb_start ends; waited for, so that its lock and socket go too.
+xvfb_stop() {
+  [[ -n "${XVFB_PID:-}" ]] || return 0
+  kill "$XVFB_PID" 2>/dev/null || true
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+}
