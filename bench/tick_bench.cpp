@@ -20,7 +20,7 @@
 
 namespace {
 
-const int16_t kKeys[4] = {VK_UP, VK_LEFT, VK_DOWN, VK_RIGHT};
+const int16_t KEYS[4] = {VK_UP, VK_LEFT, VK_DOWN, VK_RIGHT};
 
 struct Script {
   uint32_t seed = 7;
@@ -34,7 +34,7 @@ void BeforeTick(Script& s) {
   if (--s.holdFor <= 0) {
     s.seed = s.seed * 1103515245u + 12345u;
     HeadlessSetKey(s.held, false);
-    s.held = kKeys[(s.seed >> 16) % 4];
+    s.held = KEYS[(s.seed >> 16) % 4];
     HeadlessSetKey(s.held, true);
     s.holdFor = 10 + static_cast<int>((s.seed >> 8) % 50);
   }

@@ -42,16 +42,16 @@ void CreateControls() {
   f.pctScreen = SurfaceCreate(0, 28, 448, 495, Rgb{128, 0, 128}, false);
   f.lblPlayer = LabelCreate(f.pctScreen, 140, 312, 169, 33, "", Style(BIG, YELLOW, Align::Centre, false));
   f.lblReady = LabelCreate(f.pctScreen, 140, 264, 169, 33, "", Style(BIG, YELLOW, Align::Centre, false));
-  f.lblSpeed = LabelCreate(kWindow, 4, 152, 441, 29, "VITESSE NORMALE", Style(BIG, BLUE, Align::Centre));
-  f.lblPlayers = LabelCreate(kWindow, 4, 328, 441, 29, "", Style(BIG, WHITE, Align::Centre));
-  f.lblCoins = LabelCreate(kWindow, 4, 468, 441, 25, "0 EURO", Style(BIG, WHITE, Align::Centre));
-  f.lblQuibo = LabelCreate(kWindow, 4, 248, 441, 29, "Par VORNEK", Style(BIG, WHITE, Align::Centre));
-  f.lblTitle = LabelCreate(kWindow, 4, 68, 441, 29, "ZAMPO MODIFIE", Style(BIG, YELLOW, Align::Centre));
-  f.lblInsert = LabelCreate(kWindow, 4, 404, 441, 29, "INSERER DES EUROS", Style(BIG, WHITE, Align::Centre));
-  f.Label3 = LabelCreate(kWindow, 0, 0, 73, 25, "SCORE", Style(SCORE, GREEN, Align::Right));
-  f.lblHiscore = LabelCreate(kWindow, 176, 0, 97, 25, "0", Style(SCORE, RED, Align::Right));
-  f.lblScore = LabelCreate(kWindow, 80, 0, 97, 25, "0", Style(SCORE, GREEN, Align::Left));
-  f.Label1 = LabelCreate(kWindow, 252, 0, 193, 25, "MEILLEUR SCORE", Style(SCORE, RED, Align::Right));
+  f.lblSpeed = LabelCreate(WINDOW_ID, 4, 152, 441, 29, "VITESSE NORMALE", Style(BIG, BLUE, Align::Centre));
+  f.lblPlayers = LabelCreate(WINDOW_ID, 4, 328, 441, 29, "", Style(BIG, WHITE, Align::Centre));
+  f.lblCoins = LabelCreate(WINDOW_ID, 4, 468, 441, 25, "0 EURO", Style(BIG, WHITE, Align::Centre));
+  f.lblQuibo = LabelCreate(WINDOW_ID, 4, 248, 441, 29, "Par VORNEK", Style(BIG, WHITE, Align::Centre));
+  f.lblTitle = LabelCreate(WINDOW_ID, 4, 68, 441, 29, "ZAMPO MODIFIE", Style(BIG, YELLOW, Align::Centre));
+  f.lblInsert = LabelCreate(WINDOW_ID, 4, 404, 441, 29, "INSERER DES EUROS", Style(BIG, WHITE, Align::Centre));
+  f.Label3 = LabelCreate(WINDOW_ID, 0, 0, 73, 25, "SCORE", Style(SCORE, GREEN, Align::Right));
+  f.lblHiscore = LabelCreate(WINDOW_ID, 176, 0, 97, 25, "0", Style(SCORE, RED, Align::Right));
+  f.lblScore = LabelCreate(WINDOW_ID, 80, 0, 97, 25, "0", Style(SCORE, GREEN, Align::Left));
+  f.Label1 = LabelCreate(WINDOW_ID, 252, 0, 193, 25, "MEILLEUR SCORE", Style(SCORE, RED, Align::Right));
 
   // The attract screen's effects run from the start.
   TimerEnable(f.tmrQuibo, true);

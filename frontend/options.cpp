@@ -37,7 +37,7 @@ bool TakeScale(const char* value, std::string* why) {
   return true;
 }
 
-const OptionRow kOptions[] = {
+const OptionRow OPTIONS[] = {
     {"--help", nullptr, "print this help and exit",
      [](const char*, std::string*) { return Options.help = true; }},
     {"--version", nullptr, "print the version and exit",
@@ -53,7 +53,7 @@ const OptionRow kOptions[] = {
 };
 
 // The keys as the window reads them; the manual page and the README show the same list.
-constexpr const char* kKeys =
+constexpr const char* KEYS_HELP =
     "Keys:\n"
     "  I                     insert a coin (up to 99), also during a game\n"
     "  1, keypad 1           start a one-player game (one coin)\n"
@@ -67,7 +67,7 @@ constexpr const char* kKeys =
     "  A gamepad: the d-pad or the left stick steers; Start is 1, the west button 2, Back I,\n"
     "  the shoulders P and V.\n";
 
-constexpr const char* kFiles =
+constexpr const char* FILES_HELP =
     "Files:\n"
     "  The pictures (*.bmp) and sounds (*.wav) are read beside the program when they are there (a build\n"
     "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
@@ -80,19 +80,19 @@ std::string UsageText() {
       "Usage: zampo [OPTION]...\n"
       "A maze arcade game: eat every dot, keep away from the ghosts.\n\n"
       "Options:\n";
-  for (const OptionRow& o : kOptions) {
+  for (const OptionRow& o : OPTIONS) {
     std::string left = std::string("  ") + o.name + (o.value ? std::string(" ") + o.value : "");
     if (left.size() < 24) left.resize(24, ' ');
     text += left + o.help + "\n";
   }
-  return text + "\n" + kKeys + "\n" + kFiles;
+  return text + "\n" + KEYS_HELP + "\n" + FILES_HELP;
 }
 
 int ParseOptions(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     const OptionRow* row = nullptr;
-    for (const OptionRow& o : kOptions)
+    for (const OptionRow& o : OPTIONS)
       if (std::strcmp(arg, o.name) == 0) row = &o;
     std::string why;
     if (row == nullptr) {

@@ -55,7 +55,7 @@ uint32_t ReadLe32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-constexpr size_t kFiles = sizeof(SOUND_FILES) / sizeof(SOUND_FILES[0]);
+constexpr size_t FILE_COUNT = sizeof(SOUND_FILES) / sizeof(SOUND_FILES[0]);
 
 // Where each file lies in an input; a file the input does not reach is not present (missing beside the program).
 struct Piece {
@@ -63,7 +63,7 @@ struct Piece {
   bool present = false;
 };
 std::vector<Piece> SplitInput(const uint8_t* data, size_t size) {
-  std::vector<Piece> pieces(kFiles);
+  std::vector<Piece> pieces(FILE_COUNT);
   size_t next = 0;
   for (Piece& p : pieces) {
     if (next + 4 > size) break;
@@ -78,7 +78,7 @@ std::vector<Piece> SplitInput(const uint8_t* data, size_t size) {
 // The sounds of a game in the order it plays them: a coin, the start music, dots (the second one from what
 // was loaded for the first), a power dot, the fruit (asked for with another case of its name), a ghost eaten,
 // an extra life, a catch, and the other theme's start music.
-const char* const kGamePlays[] = {SOUND_POWER_DOT, SOUND_START_MODIFIED, SOUND_DOT,        SOUND_DOT,
+const char* const GAME_PLAYS[] = {SOUND_POWER_DOT, SOUND_START_MODIFIED, SOUND_DOT,        SOUND_DOT,
                                   SOUND_POWER_DOT, SOUND_FRUIT,          SOUND_GHOST_EATEN, SOUND_EXTRA_LIFE,
                                   SOUND_KILLED,    SOUND_START_ORIGINAL};
 
@@ -138,7 +138,7 @@ extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned seed) {
   if (seed % 2 == 0) {
     const std::vector<Piece> pieces = SplitInput(data, size);
-    const Piece& p = pieces[(seed / 2) % kFiles];
+    const Piece& p = pieces[(seed / 2) % FILE_COUNT];
     if (p.present && MutateHeader(data, p.at, p.size, seed / 16)) return size;
   }
   return LLVMFuzzerMutate(data, size, maxSize);
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // 2. The seven files beside the program; those the input does not reach are missing.
   const std::vector<Piece> pieces = SplitInput(data, size);
-  for (size_t i = 0; i < kFiles; ++i) {
+  for (size_t i = 0; i < FILE_COUNT; ++i) {
     const std::string path = gFolder + "/" + SOUND_FILES[i] + ".wav";
     if (pieces[i].present)
       WriteFile(path, data + pieces[i].at, pieces[i].size);
@@ -162,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // 3. The game's sounds, each loaded on its first play and kept; then forgotten for the next input.
-  for (const char* name : kGamePlays) SoundPlay(gFolder + "/" + name + ".wav", SND_ASYNC);
+  for (const char* name : GAME_PLAYS) SoundPlay(gFolder + "/" + name + ".wav", SND_ASYNC);
   platform::SdlForgetSounds();
   return 0;
 }

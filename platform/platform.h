@@ -48,7 +48,7 @@ using SurfaceId = int;
 using LabelId = int;
 using TimerId = int;
 using PictureId = int;
-constexpr int kWindow = 0;  // the window as a label's container
+constexpr int WINDOW_ID = 0;  // the window as a label's container
 
 // ---- Window -------------------------------------------------------------------------------------------
 // Shows the one borderless window, centred (its top never off the screen), without task-bar entry, at the
@@ -141,7 +141,7 @@ struct LabelStyle {
   bool opaque = true;     // opaque: the box is filled black under the text; else the container shows
   Align align = Align::Left;
 };
-// container is kWindow or a surface; left/top are relative to the container's client area. Called by
+// container is WINDOW_ID or a surface; left/top are relative to the container's client area. Called by
 // Form_Load for the window's thirteen labels.
 LabelId LabelCreate(int container, int left, int top, int width, int height, const std::string& text,
                     const LabelStyle& style, bool visible = true);

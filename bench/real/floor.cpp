@@ -25,9 +25,9 @@ using benchreal::NowNs;
 
 namespace {
 
-constexpr int kWidth = 448, kHeight = 553;  // the game's window at scale 1
-constexpr int kBlocks = 16, kBlock = 32;
-constexpr int64_t kPeriodNs = 10000000;
+constexpr int WINDOW_W = 448, WINDOW_H = 553;  // the game's window at scale 1
+constexpr int BLOCKS = 16, BLOCK = 32;
+constexpr int64_t PERIOD_NS = 10000000;
 
 benchreal::Log gLog;
 
@@ -43,8 +43,8 @@ bool HandleEvent(const SDL_Event& e) {  // false: end
 // Sixteen blocks spread over the play field's area, each repainted in a new colour every tick.
 void PaintBlocks(SDL_Surface* s, int64_t tick, SDL_Rect* rects) {
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  const int k = gLayout.scale, size = kBlock * k;
-  for (int i = 0; i < kBlocks; ++i) {
+  const int k = gLayout.scale, size = BLOCK * k;
+  for (int i = 0; i < BLOCKS; ++i) {
     const int x = gLayout.left + (16 + (i % 4) * 104) * k, y = gLayout.top + (60 + (i / 4) * 110) * k;
     rects[i] = {x, y, size, size};
     const Uint32 colour = SDL_MapRGB(s->format, Uint8(tick * 3 + i * 40), Uint8(tick * 5), Uint8(255 - i * 12));
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_Window* window = SDL_CreateWindow(
-      "floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * gLayout.scale, kHeight * gLayout.scale,
+      "floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WINDOW_W * gLayout.scale, WINDOW_H * gLayout.scale,
       SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN |
           (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
   if (window == nullptr) {
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   }
   if (fullScreen) {
     // The window manager gives the full screen a moment after the window shows: wait for its size.
-    for (int i = 0; i < 200 && (surface->w < kWidth * 2 || surface->h <= kHeight); ++i) {
+    for (int i = 0; i < 200 && (surface->w < WINDOW_W * 2 || surface->h <= WINDOW_H); ++i) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) {
       }
@@ -123,20 +123,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "floor: %s\n", SDL_GetError());
       return 1;
     }
-    gLayout.scale = std::max(1, std::min(surface->w / kWidth, surface->h / kHeight));
-    gLayout.left = (surface->w - kWidth * gLayout.scale) / 2;
-    gLayout.top = (surface->h - kHeight * gLayout.scale) / 2;
+    gLayout.scale = std::max(1, std::min(surface->w / WINDOW_W, surface->h / WINDOW_H));
+    gLayout.left = (surface->w - WINDOW_W * gLayout.scale) / 2;
+    gLayout.top = (surface->h - WINDOW_H * gLayout.scale) / 2;
   }
   SDL_FillRect(surface, nullptr, 0);
   SDL_UpdateWindowSurface(window);
   gLog.Add({EventKind::Mark, int32_t(MarkKind::FirstPresent), NowNs(), 0, 0, 0, 0});
 
-  SDL_Rect rects[kBlocks];
+  SDL_Rect rects[BLOCKS];
   const int64_t startNs = NowNs();
   gLog.Add({EventKind::Enable, 10, startNs, 0, 0, 0, 0});
   bool going = true;
   for (int64_t tick = 1; going; ++tick) {
-    const int64_t due = startNs + tick * kPeriodNs;
+    const int64_t due = startNs + tick * PERIOD_NS;
     while (going && NowNs() < due) going = WaitUntil(due);
     SDL_Event e;
     while (going && SDL_PollEvent(&e)) going = HandleEvent(e);
@@ -148,10 +148,10 @@ int main(int argc, char** argv) {
       if (surface == nullptr) break;
       PaintBlocks(surface, tick, rects);
       const int64_t presentStart = NowNs(), presentCpu = benchreal::ThreadCpuNs();
-      SDL_UpdateWindowSurfaceRects(window, rects, kBlocks);
+      SDL_UpdateWindowSurfaceRects(window, rects, BLOCKS);
       const int64_t presentEnd = NowNs();
-      const int side = kBlock * gLayout.scale;
-      gLog.Add({EventKind::Present, kBlocks, presentStart, presentEnd - presentStart, kBlocks * side * side, 0,
+      const int side = BLOCK * gLayout.scale;
+      gLog.Add({EventKind::Present, BLOCKS, presentStart, presentEnd - presentStart, BLOCKS * side * side, 0,
                 benchreal::ThreadCpuNs() - presentCpu});
     }
     gLog.Add({EventKind::Tick, 10, fired, NowNs() - fired, 0, 0, benchreal::ThreadCpuNs() - firedCpu});

@@ -136,7 +136,7 @@ int Run(int argc, char** argv) {
     return 2;
   }
   if (pid == 0) {
-    setenv(benchreal::kLaunchVariable, std::to_string(launch).c_str(), 1);
+    setenv(benchreal::LAUNCH_VARIABLE, std::to_string(launch).c_str(), 1);
     close(ConnectionNumber(display));
     execv(argv[3], argv + 3);
     std::perror(argv[3]);

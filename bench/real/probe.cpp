@@ -44,17 +44,17 @@ benchreal::Log& TheLog() {
 
 // ---- Timers: a trampoline per timer, as a handler takes no argument to tell the timers apart -----------
 
-constexpr int kTrampolines = 16;  // the game creates four timers
+constexpr int TRAMPOLINES = 16;  // the game creates four timers
 
 struct TimedHandler {
   TimerHandler handler = nullptr;
   int intervalMs = 0;
 };
-std::array<TimedHandler, kTrampolines> gHandlers;
+std::array<TimedHandler, TRAMPOLINES> gHandlers;
 int gHandlerCount = 0;
 
-constexpr int kMaxTimerId = 4096;
-std::array<int, kMaxTimerId> gIntervalOfTimer{};  // by TimerId; control handles are small integers
+constexpr int MAX_TIMER_ID = 4096;
+std::array<int, MAX_TIMER_ID> gIntervalOfTimer{};  // by TimerId; control handles are small integers
 
 template <int N>
 void Trampoline() {
@@ -68,7 +68,7 @@ template <int... N>
 constexpr std::array<TimerHandler, sizeof...(N)> MakeTrampolines(std::integer_sequence<int, N...>) {
   return {&Trampoline<N>...};
 }
-constexpr auto kTrampoline = MakeTrampolines(std::make_integer_sequence<int, kTrampolines>{});
+constexpr auto TRAMPOLINE = MakeTrampolines(std::make_integer_sequence<int, TRAMPOLINES>{});
 
 // ---- Presents ----------------------------------------------------------------------------------------
 
@@ -124,12 +124,12 @@ int __wrap_SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
 // TimerCreate(int, TimerHandler)
 TimerId __wrap__Z11TimerCreateiPFvvE(int intervalMs, TimerHandler handler) {
   TimerHandler run = handler;
-  if (handler != nullptr && gHandlerCount < kTrampolines) {
+  if (handler != nullptr && gHandlerCount < TRAMPOLINES) {
     gHandlers[size_t(gHandlerCount)] = {handler, intervalMs};
-    run = kTrampoline[size_t(gHandlerCount++)];
+    run = TRAMPOLINE[size_t(gHandlerCount++)];
   }
   const TimerId id = __real__Z11TimerCreateiPFvvE(intervalMs, run);
-  if (id > 0 && id < kMaxTimerId) gIntervalOfTimer[size_t(id)] = intervalMs;
+  if (id > 0 && id < MAX_TIMER_ID) gIntervalOfTimer[size_t(id)] = intervalMs;
   return id;
 }
 
@@ -138,7 +138,7 @@ void __wrap__Z11TimerEnableib(TimerId timer, bool enabled) {
   const bool was = TimerEnabled(timer);
   __real__Z11TimerEnableib(timer, enabled);
   if (enabled && !was) {
-    const int interval = timer > 0 && timer < kMaxTimerId ? gIntervalOfTimer[size_t(timer)] : 0;
+    const int interval = timer > 0 && timer < MAX_TIMER_ID ? gIntervalOfTimer[size_t(timer)] : 0;
     TheLog().Add({EventKind::Enable, interval, NowNs(), 0, 0, 0, 0});
   }
 }

@@ -50,17 +50,17 @@ struct Event {
 };
 
 // About 200 events a second in play (a tick and one or two refreshes each 10 ms): room for over an hour.
-constexpr size_t kMaxEvents = 1 << 20;
+constexpr size_t MAX_EVENTS = 1 << 20;
 
 struct Log {
   std::vector<Event> events;
   size_t dropped = 0;
   int64_t launchNs = -1;  // the launcher's clock just before fork, from the environment; -1 if not launched so
 
-  Log() { events.reserve(kMaxEvents); }
+  Log() { events.reserve(MAX_EVENTS); }
 
   void Add(const Event& e) {
-    if (events.size() < kMaxEvents)
+    if (events.size() < MAX_EVENTS)
       events.push_back(e);
     else
       ++dropped;
@@ -71,19 +71,19 @@ struct Log {
     FILE* f = std::fopen(path.c_str(), "w");
     if (f == nullptr) return false;
     std::fprintf(f, "log launch %lld dropped %zu vmhwm_kb %ld\n", (long long)launchNs, dropped, peakRssKb);
-    static const char* const kNames[] = {"enable", "tick", "present", "mark", "input"};
+    static const char* const EVENT_NAMES[] = {"enable", "tick", "present", "mark", "input"};
     for (const Event& e : events)
-      std::fprintf(f, "%s %d %lld %lld %lld %lld %lld\n", kNames[int(e.kind)], e.a, (long long)e.t, (long long)e.d,
+      std::fprintf(f, "%s %d %lld %lld %lld %lld %lld\n", EVENT_NAMES[int(e.kind)], e.a, (long long)e.t, (long long)e.d,
                    (long long)e.n, (long long)e.c, (long long)e.u);
     return std::fclose(f) == 0;
   }
 };
 
 // The launcher passes its clock reading taken just before fork in this variable.
-constexpr const char* kLaunchVariable = "ZAMPO_BENCH_LAUNCH_NS";
+constexpr const char* LAUNCH_VARIABLE = "ZAMPO_BENCH_LAUNCH_NS";
 
 inline int64_t LaunchNsFromEnvironment() {
-  const char* v = std::getenv(kLaunchVariable);
+  const char* v = std::getenv(LAUNCH_VARIABLE);
   return v != nullptr && *v != '\0' ? std::atoll(v) : -1;
 }
 

@@ -84,7 +84,7 @@ bool ReadAt(std::FILE* f, int64_t at, unsigned char* to, size_t n) {
 }
 
 // The sample encodings SDL's WAV loader decodes, by their format tag.
-enum : uint32_t { kPcm = 1, kMsAdpcm = 2, kFloat = 3, kALaw = 6, kMuLaw = 7, kImaAdpcm = 0x11, kExtensible = 0xFFFE };
+enum : uint32_t { WAVE_PCM = 1, MS_ADPCM = 2, FLOAT = 3, A_LAW = 6, MU_LAW = 7, IMA_ADPCM = 0x11, EXTENSIBLE = 0xFFFE };
 
 // What a WAV file's fmt chunk says, as far as the checks need it.
 struct WavFormat {
@@ -138,10 +138,10 @@ bool FindWavChunks(std::FILE* f, int64_t fileBytes, WavFormat* format, int64_t* 
   format->rate = Le32(fmt + 4);
   format->blockBytes = Le16(fmt + 12);
   format->bits = Le16(fmt + 14);
-  if (format->encoding == kExtensible) {
+  if (format->encoding == EXTENSIBLE) {
     // The encoding is then the first two bytes of a GUID whose other fourteen are always these.
-    static const unsigned char kGuidTail[14] = {0, 0, 0, 0, 16, 0, 128, 0, 0, 170, 0, 56, 155, 113};
-    format->encoding = fmtBytes >= 40 && Le16(fmt + 16) >= 22 && std::memcmp(fmt + 26, kGuidTail, 14) == 0
+    static const unsigned char GUID_TAIL[14] = {0, 0, 0, 0, 16, 0, 128, 0, 0, 170, 0, 56, 155, 113};
+    format->encoding = fmtBytes >= 40 && Le16(fmt + 16) >= 22 && std::memcmp(fmt + 26, GUID_TAIL, 14) == 0
                            ? Le16(fmt + 24) : 0;
   }
   return true;
@@ -153,20 +153,20 @@ bool FindWavChunks(std::FILE* f, int64_t fileBytes, WavFormat* format, int64_t* 
 bool FramesOf(const WavFormat& w, int64_t dataBytes, int64_t* frames, int64_t* frameBytes, std::string* reason) {
   const int64_t channels = w.channels;
   switch (w.encoding) {
-    case kPcm:
-    case kFloat:
-      if (w.encoding == kPcm ? (w.bits != 8 && w.bits != 16 && w.bits != 24 && w.bits != 32) : w.bits != 32) break;
+    case WAVE_PCM:
+    case FLOAT:
+      if (w.encoding == WAVE_PCM ? (w.bits != 8 && w.bits != 16 && w.bits != 24 && w.bits != 32) : w.bits != 32) break;
       *frames = dataBytes / w.blockBytes;
       *frameBytes = channels * (w.bits == 24 ? 4 : w.bits / 8);
       return true;
-    case kALaw:
-    case kMuLaw:
+    case A_LAW:
+    case MU_LAW:
       if (w.bits != 8) break;
       *frames = dataBytes / w.blockBytes;
       *frameBytes = channels * 2;
       return true;
-    case kMsAdpcm:
-    case kImaAdpcm:
+    case MS_ADPCM:
+    case IMA_ADPCM:
       if (w.bits != 4) break;
       // A block's header holds one or two frames; after it, each byte holds two samples.
       *frames = (dataBytes + w.blockBytes - 1) / w.blockBytes * (2 + 2 * int64_t(w.blockBytes) / channels);
@@ -190,14 +190,14 @@ bool CheckWavHeader(std::FILE* f, std::string* reason) {
   WavFormat w;
   int64_t dataBytes = 0;
   if (!FindWavChunks(f, st.st_size, &w, &dataBytes, reason)) return false;
-  if (w.channels < 1 || w.channels > kMaxSoundChannels) {
+  if (w.channels < 1 || w.channels > MAX_SOUND_CHANNELS) {
     *reason = "declares " + std::to_string(w.channels) + " channels; a sound has 1 to " +
-              std::to_string(kMaxSoundChannels);
+              std::to_string(MAX_SOUND_CHANNELS);
     return false;
   }
-  if (w.rate < kMinSoundRate || w.rate > kMaxSoundRate) {
+  if (w.rate < MIN_SOUND_RATE || w.rate > MAX_SOUND_RATE) {
     *reason = "declares a rate of " + std::to_string(w.rate) + " Hz; a sound's rate is " +
-              std::to_string(kMinSoundRate) + " to " + std::to_string(kMaxSoundRate) + " Hz";
+              std::to_string(MIN_SOUND_RATE) + " to " + std::to_string(MAX_SOUND_RATE) + " Hz";
     return false;
   }
   if (w.blockBytes == 0) {
@@ -208,15 +208,15 @@ bool CheckWavHeader(std::FILE* f, std::string* reason) {
   if (!FramesOf(w, dataBytes, &frames, &frameBytes, reason)) return false;
   // What the header declares counts, also where the file is cut short: SDL allocates that much first.
   const int64_t sampleBytes = std::max(dataBytes, frames * frameBytes);
-  if (sampleBytes > kMaxSoundSampleBytes) {
+  if (sampleBytes > MAX_SOUND_SAMPLE_BYTES) {
     *reason = "declares " + std::to_string(sampleBytes) + " bytes of samples; a sound may have " +
-              std::to_string(kMaxSoundSampleBytes);
+              std::to_string(MAX_SOUND_SAMPLE_BYTES);
     return false;
   }
   const int64_t lengthUs = frames * 1'000'000 / w.rate;
-  if (lengthUs > kMaxSoundUs) {
+  if (lengthUs > MAX_SOUND_US) {
     *reason = "declares " + std::to_string(lengthUs / 1'000'000) + " s of sound; a sound may last " +
-              std::to_string(kMaxSoundUs / 1'000'000) + " s";
+              std::to_string(MAX_SOUND_US / 1'000'000) + " s";
     return false;
   }
   return true;
@@ -265,7 +265,7 @@ int64_t WavLengthUs(const std::string& path, std::string* reason) {
 }
 
 std::vector<int16_t> DefaultSoundSamples(int rate, int channels) {
-  const int frames = int(int64_t(rate) * kDefaultSoundUs / 1000000);
+  const int frames = int(int64_t(rate) * DEFAULT_SOUND_US / 1000000);
   std::vector<int16_t> samples(size_t(frames) * size_t(channels));
   double phase = 0;
   for (int i = 0; i < frames; ++i) {

@@ -24,11 +24,11 @@ std::FILE* OpenRegularFile(const std::string& path, std::string* reason);
 // The most a sound may last and the most its samples may take once decoded. SDL allocates what a WAV
 // header declares before it reads a sample, and SDL_mixer then converts the whole of it to the device's
 // format, so larger files are refused before SDL sees them.
-constexpr int64_t kMaxSoundUs = 60'000'000;
-constexpr int64_t kMaxSoundSampleBytes = 16 << 20;
+constexpr int64_t MAX_SOUND_US = 60'000'000;
+constexpr int64_t MAX_SOUND_SAMPLE_BYTES = 16 << 20;
 // The sample rates taken: SDL_mixer's conversion from a rate far outside these overflows its sizes.
-constexpr int64_t kMinSoundRate = 8000, kMaxSoundRate = 192000;
-constexpr int kMaxSoundChannels = 8;
+constexpr int64_t MIN_SOUND_RATE = 8000, MAX_SOUND_RATE = 192000;
+constexpr int MAX_SOUND_CHANNELS = 8;
 
 // The sound file asked for by path, found whatever the case of its name, opened and its WAV header checked:
 // a stream at the file's start for SDL's WAV loaders (which close it). Null, with the reason, when it is
@@ -40,7 +40,7 @@ SDL_RWops* OpenSoundFile(const std::string& path, std::string* reason);
 int64_t WavLengthUs(const std::string& path, std::string* reason);
 
 // The built-in sound played for a file that is missing or unreadable.
-constexpr int64_t kDefaultSoundUs = 150000;
+constexpr int64_t DEFAULT_SOUND_US = 150000;
 // Its samples: a short falling two-tone chime, 16-bit signed, channels interleaved, at the given rate.
 std::vector<int16_t> DefaultSoundSamples(int rate, int channels);
 

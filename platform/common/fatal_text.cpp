@@ -8,9 +8,9 @@ bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x8
 
 // The folder, cut in the middle at separators where it can be, never inside a UTF-8 character.
 std::string ShortFolder(const std::string& folder, size_t maxFolder) {
-  static const std::string kCut = "...";
-  if (folder.size() <= maxFolder || maxFolder < kCut.size() + 2) return folder;
-  const size_t room = maxFolder - kCut.size();
+  static const std::string CUT = "...";
+  if (folder.size() <= maxFolder || maxFolder < CUT.size() + 2) return folder;
+  const size_t room = maxFolder - CUT.size();
   size_t headEnd = room / 3;
   const size_t slash = folder.rfind('/', headEnd);
   if (slash != std::string::npos && slash > 0) headEnd = slash;
@@ -19,7 +19,7 @@ std::string ShortFolder(const std::string& folder, size_t maxFolder) {
   const size_t next = folder.find('/', tailStart);
   if (next != std::string::npos) tailStart = next;
   while (tailStart < folder.size() && Continuation(folder[tailStart])) ++tailStart;
-  return folder.substr(0, headEnd) + kCut + folder.substr(tailStart);
+  return folder.substr(0, headEnd) + CUT + folder.substr(tailStart);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace platform {
 
 namespace {
 
-constexpr int64_t kMaxPictureSide = 4096;
+constexpr int64_t MAX_PICTURE_SIDE = 4096;
 
 int32_t ReadLe32(const unsigned char* p) {
   return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -44,9 +44,9 @@ bool CheckHeader(std::FILE* f, const std::string& path, std::string* reason) {
     *reason = path + " has a BMP header of an unknown kind";
     return false;
   }
-  if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+  if (width <= 0 || height <= 0 || width > MAX_PICTURE_SIDE || height > MAX_PICTURE_SIDE) {
     *reason = path + " declares " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels; a picture must be 1 to " + std::to_string(kMaxPictureSide) + " pixels each way";
+              " pixels; a picture must be 1 to " + std::to_string(MAX_PICTURE_SIDE) + " pixels each way";
     return false;
   }
   return true;

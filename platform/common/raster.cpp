@@ -31,7 +31,7 @@ Rect Offset(const Rect& r, int dx, int dy) { return {r.x + dx, r.y + dy, r.w, r.
 namespace {
 
 std::vector<std::vector<uint32_t>> gSpareBuffers;  // given back by RecycleImage
-constexpr size_t kMaxSpareBuffers = 32;
+constexpr size_t MAX_SPARE_BUFFERS = 32;
 
 }  // namespace
 
@@ -53,7 +53,7 @@ void Image::Resize(int w, int h, uint32_t fill) {
 }
 
 void RecycleImage(Image& image) {
-  if (image.pixels.capacity() > 0 && gSpareBuffers.size() < kMaxSpareBuffers)
+  if (image.pixels.capacity() > 0 && gSpareBuffers.size() < MAX_SPARE_BUFFERS)
     gSpareBuffers.push_back(std::move(image.pixels));
   image = Image{};
 }
@@ -158,7 +158,7 @@ void DirtyRects::Add(const Rect& r) {
     }
   }
   rects_.push_back(merged);
-  if (rects_.size() > kMaxRects) {
+  if (rects_.size() > MAX_RECTS) {
     Rect all;
     for (const Rect& e : rects_) all = Bounds(all, e);
     rects_.assign(1, all);

@@ -79,7 +79,7 @@ class DirtyRects {
   void RemoveInside(const Rect& r);
 
  private:
-  static constexpr std::size_t kMaxRects = 64;
+  static constexpr std::size_t MAX_RECTS = 64;
   std::vector<Rect> rects_;
 };
 

@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-constexpr char kMagic[8] = {'Z', 'A', 'M', 'P', 'O', 'R', 'E', 'C'};
-constexpr uint8_t kVersion = 1;
+constexpr char MAGIC[8] = {'Z', 'A', 'M', 'P', 'O', 'R', 'E', 'C'};
+constexpr uint8_t VERSION = 1;
 constexpr uint8_t TAG_TIMER_LAST = 0x3F, TAG_KEY = 0x40, TAG_PRESENCE = 0x41, TAG_END = 0x42, TAG_POLL4 = 0x43,
                   TAG_POLL1 = 0x44, TAG_REPEAT = 0x45, TAG_ORIGIN = 0x46;
 
@@ -176,15 +176,15 @@ void Fire(const ReplayEvent& e) {
 
 bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* out, std::string* error) {
   *out = ReplayData{};
-  if (bytes.size() < sizeof kMagic + 1 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+  if (bytes.size() < sizeof MAGIC + 1 || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) {
     *error = name + " is not a Zampo recording";
     return false;
   }
-  if (uint8_t(bytes[sizeof kMagic]) != kVersion) {
-    *error = name + " is a recording of another version (" + std::to_string(uint8_t(bytes[sizeof kMagic])) + ")";
+  if (uint8_t(bytes[sizeof MAGIC]) != VERSION) {
+    *error = name + " is a recording of another version (" + std::to_string(uint8_t(bytes[sizeof MAGIC])) + ")";
     return false;
   }
-  Reader in{bytes, sizeof kMagic + 1};
+  Reader in{bytes, sizeof MAGIC + 1};
   const std::string cut = name + " is cut short: the recording stops at byte ";
   int64_t ms = 0;
   size_t groupStart = SIZE_MAX;  // the last firing's first event and poll, for the repeats
@@ -449,8 +449,8 @@ bool StartRecording(const std::string& path, std::string* error) {
   gReplay.rec.file = f;
   gReplay.rec.path = path;
   gReplay.recording = true;
-  std::string head(kMagic, sizeof kMagic);
-  head += char(kVersion);
+  std::string head(MAGIC, sizeof MAGIC);
+  head += char(VERSION);
   Write(head);
   return true;
 }

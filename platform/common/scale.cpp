@@ -13,9 +13,9 @@ int DesktopScale(double xftDpi, const std::string& gdkScale, int usableW, int us
   errno = 0;
   const long gdk = gdkScale.empty() ? 0 : std::strtol(gdkScale.c_str(), &end, 10);
   if (!gdkScale.empty() && errno == 0 && *end == '\0' && gdk >= 1)
-    scale = int(std::min<long>(gdk, kMaxScale));
+    scale = int(std::min<long>(gdk, MAX_SCALE));
   else if (xftDpi >= 96)
-    scale = int(std::min<double>(xftDpi / 96.0, kMaxScale));
+    scale = int(std::min<double>(xftDpi / 96.0, MAX_SCALE));
   while (scale > 1 && (int64_t(pictureW) * scale > usableW || int64_t(pictureH) * scale > usableH)) --scale;
   return scale;
 }

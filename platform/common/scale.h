@@ -9,7 +9,7 @@
 
 namespace platform {
 
-constexpr int kMaxScale = 8;
+constexpr int MAX_SCALE = 8;
 
 // The scale the desktop asks for: GDK_SCALE when it is a whole number of at least 1 (gdkScale is its
 // value, or empty when unset), else the Xft.dpi resource divided by 96 and rounded down (xftDpi <= 0 when
@@ -17,7 +17,7 @@ constexpr int kMaxScale = 8;
 int DesktopScale(double xftDpi, const std::string& gdkScale, int usableW, int usableH, int pictureW, int pictureH);
 
 // Where the picture lies on a screen of screenW x screenH: at `scale`, or at the largest whole scale that
-// fits when that is smaller (full screen asks for kMaxScale), centred; never smaller than 1 nor above
+// fits when that is smaller (full screen asks for MAX_SCALE), centred; never smaller than 1 nor above
 // the screen's top-left corner.
 struct PictureLayout {
   int scale = 1;

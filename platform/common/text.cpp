@@ -28,8 +28,8 @@ struct TextFont {
 namespace {
 
 // Debian's fonts-wine carries a metric-compatible Tahoma here, in a folder fontconfig does not index.
-constexpr const char* kWineFontDir = "/usr/share/wine/fonts";
-constexpr const char* kFallbackFace = "DejaVu Sans";
+constexpr const char* WINE_FONT_DIR = "/usr/share/wine/fonts";
+constexpr const char* FALLBACK_FACE = "DejaVu Sans";
 
 struct FontState {
   bool ready = false;                                       // TTF_Init and fontconfig set up
@@ -53,8 +53,8 @@ bool SetUp() {
   }
   if (!FcInit()) return false;
   struct stat st;
-  if (stat(kWineFontDir, &st) == 0 && S_ISDIR(st.st_mode))
-    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(kWineFontDir));
+  if (stat(WINE_FONT_DIR, &st) == 0 && S_ISDIR(st.st_mode))
+    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(WINE_FONT_DIR));
   gFonts.ready = true;
   return true;
 }
@@ -94,7 +94,7 @@ std::string FileOfFace(const std::string& face) {
   std::string file = closest;
   if (!exact) {
     bool fallbackExact = false;
-    std::string fallback = MatchFace(kFallbackFace, &fallbackExact);
+    std::string fallback = MatchFace(FALLBACK_FACE, &fallbackExact);
     if (fallbackExact) file = fallback;
   }
   gFonts.fileOfFace[key] = file;

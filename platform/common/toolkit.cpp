@@ -49,7 +49,7 @@ void Invalidate(const Rect& r) {
 // The part of the window a label's box covers, clipped to its container; empty while its container
 // is a hidden surface.
 Rect LabelWindowBox(const LabelRec& l) {
-  if (l.container == kWindow) return Intersect(l.box, WindowArea());
+  if (l.container == WINDOW_ID) return Intersect(l.box, WindowArea());
   const SurfaceRec* s = SurfaceOf(l.container);
   if (s == nullptr || !s->visible) return {};
   return Intersect(Offset(l.box, s->box.x, s->box.y), s->box);
@@ -328,7 +328,7 @@ void BitBlt(Dc dst, int x, int y, int w, int h, Dc src, int sx, int sy, uint32_t
 
 LabelId LabelCreate(int container, int left, int top, int width, int height, const std::string& text,
                     const LabelStyle& style, bool visible) {
-  if (container != kWindow && SurfaceOf(container) == nullptr) return 0;
+  if (container != WINDOW_ID && SurfaceOf(container) == nullptr) return 0;
   LabelRec l;
   l.container = container;
   l.box = {left, top, std::max(width, 0), std::max(height, 0)};
@@ -342,7 +342,7 @@ LabelId LabelCreate(int container, int left, int top, int width, int height, con
   l.font = FontFor(l.face, l.points);
   gToolkit.labels.push_back(std::move(l));
   const int index = int(gToolkit.labels.size()) - 1;
-  if (container == kWindow)
+  if (container == WINDOW_ID)
     gToolkit.window.labels.push_back(index);
   else
     SurfaceOf(container)->labels.push_back(index);

@@ -35,7 +35,7 @@ struct SurfaceRec {
 };
 
 struct LabelRec {
-  int container = kWindow;    // kWindow or a surface's handle
+  int container = WINDOW_ID;    // WINDOW_ID or a surface's handle
   Rect box;                   // relative to the container's top-left corner
   std::string text;
   std::string face;

@@ -31,7 +31,7 @@ int64_t SoundLengthUs(const std::string& path) {
   if (found != gHeadless.soundLengthUs.end()) return found->second;
   std::string reason;
   int64_t length = WavLengthUs(path, &reason);  // the real backend's checks and loader, without a device
-  if (length < 0) length = kDefaultSoundUs;     // what the real backend plays in its place
+  if (length < 0) length = DEFAULT_SOUND_US;     // what the real backend plays in its place
   gHeadless.soundLengthUs[path] = length;
   return length;
 }

@@ -24,12 +24,12 @@
 
 namespace {
 
-constexpr int kBlocks = 16;
+constexpr int BLOCKS = 16;
 
 struct DemoState {
   SurfaceId screen = 0, clean = 0, stats = 0;
-  SurfaceId blocks[kBlocks] = {};
-  int x[kBlocks] = {}, y[kBlocks] = {}, dx[kBlocks] = {}, dy[kBlocks] = {};
+  SurfaceId blocks[BLOCKS] = {};
+  int x[BLOCKS] = {}, y[BLOCKS] = {}, dx[BLOCKS] = {}, dy[BLOCKS] = {};
   LabelId ticks = 0;
   TimerId timer = 0;
   std::vector<int64_t> tickUs;
@@ -46,7 +46,7 @@ void Tick() {
     gDemo.composeRectsAtStart = platform::gToolkit.stats.rects;
   }
   gDemo.tickUs.push_back(now);
-  for (int i = 0; i < kBlocks; ++i) {
+  for (int i = 0; i < BLOCKS; ++i) {
     BitBlt(gDemo.screen, gDemo.x[i], gDemo.y[i], 32, 32, gDemo.clean, gDemo.x[i], gDemo.y[i], SRCCOPY);
     if (gDemo.x[i] + gDemo.dx[i] < 0 || gDemo.x[i] + gDemo.dx[i] > 448 - 32) gDemo.dx[i] = -gDemo.dx[i];
     if (gDemo.y[i] + gDemo.dy[i] < 0 || gDemo.y[i] + gDemo.dy[i] > 495 - 32) gDemo.dy[i] = -gDemo.dy[i];
@@ -113,7 +113,7 @@ void BuildWindow(bool attract) {
   WindowShow(448, 553, {0, 0, 0}, icon.data());
 
   // Sources: sixteen coloured blocks, and a checkered clean play field made of two 16 x 16 tiles.
-  for (int i = 0; i < kBlocks; ++i) {
+  for (int i = 0; i < BLOCKS; ++i) {
     const Rgb colour{uint8_t(64 + (i * 37) % 192), uint8_t(255 - (i * 53) % 192), uint8_t((i * 91) % 256)};
     gDemo.blocks[i] = SurfaceCreate(1000, 0, 32, 32, colour, false);
     gDemo.x[i] = (i * 97) % (448 - 32);
@@ -140,18 +140,18 @@ void BuildWindow(bool attract) {
   LabelCreate(gDemo.screen, 140, 312, 169, 33, "Insérer", ready);
 
   LabelStyle big{"Tahoma", 18, {255, 255, 0}, true, Align::Centre};
-  LabelCreate(kWindow, 4, 68, 441, 29, "ZAMPO MODIFIE", big);
+  LabelCreate(WINDOW_ID, 4, 68, 441, 29, "ZAMPO MODIFIE", big);
   big.colour = {0, 0, 255};
-  LabelCreate(kWindow, 4, 152, 441, 29, "VITESSE NORMALE", big);
+  LabelCreate(WINDOW_ID, 4, 152, 441, 29, "VITESSE NORMALE", big);
   big.colour = {255, 255, 255};
-  LabelCreate(kWindow, 4, 248, 441, 29, "Insérer / Inserer", big);
-  LabelCreate(kWindow, 4, 404, 441, 29, "INSERER DES EUROS", big);
-  LabelCreate(kWindow, 4, 468, 441, 25, "0 EURO", big);
+  LabelCreate(WINDOW_ID, 4, 248, 441, 29, "Insérer / Inserer", big);
+  LabelCreate(WINDOW_ID, 4, 404, 441, 29, "INSERER DES EUROS", big);
+  LabelCreate(WINDOW_ID, 4, 468, 441, 25, "0 EURO", big);
   LabelStyle score{"Tahoma", 15.75, {0, 255, 0}, true, Align::Right};
-  LabelCreate(kWindow, 0, 0, 73, 25, "SCORE", score);
+  LabelCreate(WINDOW_ID, 0, 0, 73, 25, "SCORE", score);
   score.colour = {255, 0, 0};
-  gDemo.ticks = LabelCreate(kWindow, 176, 0, 97, 25, "0", score);
-  LabelCreate(kWindow, 252, 0, 193, 25, "MEILLEUR SCORE", score);
+  gDemo.ticks = LabelCreate(WINDOW_ID, 176, 0, 97, 25, "0", score);
+  LabelCreate(WINDOW_ID, 252, 0, 193, 25, "MEILLEUR SCORE", score);
 
   SetKeyDownHandler(KeyDown);
   DoEvents();

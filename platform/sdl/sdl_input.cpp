@@ -14,11 +14,11 @@ namespace {
 
 // What can hold an arrow down.
 enum Source { KEYBOARD, PAD_BUTTONS, PAD_STICK, SOURCES };
-constexpr int16_t kArrows[4] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
+constexpr int16_t ARROW_KEYS[4] = {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN};
 
 // The left stick must leave this much of its travel (a quarter) before it counts as an arrow: worn sticks
 // rest a little off centre.
-constexpr int kStickDeadZone = 8192;
+constexpr int STICK_DEAD_ZONE = 8192;
 
 struct InputState {
   // The key code each key went down with, so its release lets go of the same code even if the layout or
@@ -38,7 +38,7 @@ int16_t ShiftState(Uint16 mod) {
 
 int ArrowIndex(int16_t vk) {
   for (int i = 0; i < 4; ++i)
-    if (kArrows[i] == vk) return i;
+    if (ARROW_KEYS[i] == vk) return i;
   return -1;
 }
 
@@ -60,7 +60,7 @@ void HoldArrow(Source source, int16_t vk, bool down, bool deliver) {
 }
 
 void ReleaseSource(Source source) {
-  for (int16_t vk : kArrows) HoldArrow(source, vk, false, false);
+  for (int16_t vk : ARROW_KEYS) HoldArrow(source, vk, false, false);
 }
 
 // ---- Keyboard ---------------------------------------------------------------------------------------------
@@ -138,10 +138,10 @@ void StickMoved() {
   if (gInput.pad == nullptr) return;
   const int x = SDL_GameControllerGetAxis(gInput.pad, SDL_CONTROLLER_AXIS_LEFTX);
   const int y = SDL_GameControllerGetAxis(gInput.pad, SDL_CONTROLLER_AXIS_LEFTY);
-  HoldArrow(PAD_STICK, VK_LEFT, x < -kStickDeadZone, true);
-  HoldArrow(PAD_STICK, VK_RIGHT, x > kStickDeadZone, true);
-  HoldArrow(PAD_STICK, VK_UP, y < -kStickDeadZone, true);
-  HoldArrow(PAD_STICK, VK_DOWN, y > kStickDeadZone, true);
+  HoldArrow(PAD_STICK, VK_LEFT, x < -STICK_DEAD_ZONE, true);
+  HoldArrow(PAD_STICK, VK_RIGHT, x > STICK_DEAD_ZONE, true);
+  HoldArrow(PAD_STICK, VK_UP, y < -STICK_DEAD_ZONE, true);
+  HoldArrow(PAD_STICK, VK_DOWN, y > STICK_DEAD_ZONE, true);
 }
 
 // The pad's own state, read afresh: SDL tells nothing of what changed while the window was away.
@@ -222,7 +222,7 @@ int16_t SdlVirtualKey(const SDL_Keysym& key) {
   if ((key.mod & KMOD_NUM) == 0 && KeypadArrow(key.scancode) != 0) return KeypadArrow(key.scancode);
   if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9)
     return int16_t(VK_NUMPAD1 + (key.scancode - SDL_SCANCODE_KP_1));
-  static constexpr struct { SDL_Keycode sym; int16_t vk; } kKeys[] = {
+  static constexpr struct { SDL_Keycode sym; int16_t vk; } KEYS[] = {
       {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_LEFT, VK_LEFT},    {SDLK_UP, VK_UP},       {SDLK_RIGHT, VK_RIGHT},
       {SDLK_DOWN, VK_DOWN},     {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},    {SDLK_SPACE, 32},
       {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},           {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
@@ -230,7 +230,7 @@ int16_t SdlVirtualKey(const SDL_Keysym& key) {
       {SDLK_KP_0, 96},          {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},
       {SDLK_RCTRL, 17},         {SDLK_LALT, 18},         {SDLK_RALT, 18},
   };
-  for (const auto& k : kKeys)
+  for (const auto& k : KEYS)
     if (k.sym == key.sym) return k.vk;
   return 0;
 }

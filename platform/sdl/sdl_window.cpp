@@ -194,7 +194,7 @@ bool QuitQueued() {
 // The quit is looked for every few milliseconds: well within the tenth of a second a quit may take, and a
 // sound's hold still ends on its microsecond.
 bool platform::SdlHoldUnlessQuit(int64_t untilUs) {
-  constexpr int64_t kQuitLookUs = 5000;
+  constexpr int64_t QUIT_LOOK_US = 5000;
   for (;;) {
     if (gToolkit.window.unloaded) return false;
     if (gSdl.window != nullptr && QuitQueued()) {
@@ -203,7 +203,7 @@ bool platform::SdlHoldUnlessQuit(int64_t untilUs) {
     }
     const int64_t now = SdlNowUs();
     if (now >= untilUs) return true;
-    const int64_t wake = std::min(untilUs, now + kQuitLookUs);
+    const int64_t wake = std::min(untilUs, now + QUIT_LOOK_US);
     timespec until{time_t(wake / 1000000), long(wake % 1000000) * 1000};
     // A signal cuts the sleep short: the quit it brings is seen at once.
     clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);

@@ -7,7 +7,7 @@ using platform::FatalBoxText;
 
 namespace {
 
-const std::string kDeep = "/home/player/" + std::string(40, 'd') + "/games/" + std::string(30, 'e') + "/zampo/bin";
+const std::string DEEP = "/home/player/" + std::string(40, 'd') + "/games/" + std::string(30, 'e') + "/zampo/bin";
 
 TEST(FatalBoxText, NamesTheFileAndPutsTheFolderOnALineOfItsOwn) {
   struct Case {
@@ -29,7 +29,7 @@ TEST(FatalBoxText, NamesTheFileAndPutsTheFolderOnALineOfItsOwn) {
 }
 
 TEST(FatalBoxText, ShortensADeepFolderInTheMiddle) {
-  const std::string box = FatalBoxText("cannot open " + kDeep + "/level1.bmp: No such file or directory");
+  const std::string box = FatalBoxText("cannot open " + DEEP + "/level1.bmp: No such file or directory");
   const size_t newline = box.find('\n');
   ASSERT_NE(newline, std::string::npos);
   EXPECT_EQ(box.substr(0, newline), "cannot open level1.bmp: No such file or directory");

@@ -13,10 +13,10 @@ using namespace platform_test;
 
 namespace {
 
-constexpr int kW = 1000, kH = 40;  // room for the texts at their full size
-constexpr const char* kWiderFace = "DejaVu Sans";
-constexpr Rgb kRed{255, 0, 0}, kWhite{255, 255, 255};
-constexpr const char* kKeys =
+constexpr int IMAGE_W = 1000, IMAGE_H = 40;  // room for the texts at their full size
+constexpr const char* WIDER_FACE = "DejaVu Sans";
+constexpr Rgb RED_INK{255, 0, 0}, WHITE_INK{255, 255, 255};
+constexpr const char* KEYS =
     "(I) Insérer un Euro   (1) 1 Joueur   (2) 2 Joueurs   (P) Choix du Zampo   (V) Vitesse   (Esc) Quitter";
 
 struct Ink {
@@ -29,9 +29,9 @@ struct Ink {
 Ink InkOf(uint32_t colour) {
   const std::vector<uint32_t> image = HeadlessWindowImage();
   Ink ink;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const uint32_t p = image[size_t(y) * kW + size_t(x)];
+  for (int y = 0; y < IMAGE_H; ++y)
+    for (int x = 0; x < IMAGE_W; ++x) {
+      const uint32_t p = image[size_t(y) * IMAGE_W + size_t(x)];
       const uint32_t r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
       const bool shade = colour == 0x00FFFFFF ? r == g && g == b : g == 0 && b == 0;
       if (p == 0 || !shade) continue;
@@ -43,27 +43,27 @@ Ink InkOf(uint32_t colour) {
   return ink;
 }
 
-LabelStyle Face(double points, Rgb colour, Align align) { return LabelStyle{kWiderFace, points, colour, true, align}; }
+LabelStyle Face(double points, Rgb colour, Align align) { return LabelStyle{WIDER_FACE, points, colour, true, align}; }
 
 class WiderFace : public testing::Test {
  protected:
   void SetUp() override { Fresh(); }
   static void Fresh() {
     HeadlessReset();
-    WindowShow(kW, kH, {0, 0, 0}, nullptr);
+    WindowShow(IMAGE_W, IMAGE_H, {0, 0, 0}, nullptr);
   }
 };
 
 // The score line: the high score's box (created first, so on top) covers the left end of the box of
 // "MEILLEUR SCORE", whose text is right-aligned.
 TEST_F(WiderFace, MeilleurScoreShowsWholeBesideTheHighScore) {
-  LabelCreate(kWindow, 0, 0, kW, 25, "MEILLEUR SCORE", Face(15.75, kWhite, Align::Right));
+  LabelCreate(WINDOW_ID, 0, 0, IMAGE_W, 25, "MEILLEUR SCORE", Face(15.75, WHITE_INK, Align::Right));
   const Ink free = InkOf(0x00FFFFFF);
   ASSERT_GT(free.Width(), 445 - 273) << "the face is not wider: the fixture shows nothing";
 
   Fresh();
-  LabelCreate(kWindow, 176, 0, 97, 25, "10000", Face(15.75, kRed, Align::Right));
-  LabelCreate(kWindow, 252, 0, 193, 25, "MEILLEUR SCORE", Face(15.75, kWhite, Align::Right));
+  LabelCreate(WINDOW_ID, 176, 0, 97, 25, "10000", Face(15.75, RED_INK, Align::Right));
+  LabelCreate(WINDOW_ID, 252, 0, 193, 25, "MEILLEUR SCORE", Face(15.75, WHITE_INK, Align::Right));
   const Ink fitted = InkOf(0x00FFFFFF);
   EXPECT_GT(fitted.minX, 273) << "the M runs under the high score's box";
   EXPECT_LT(fitted.maxX, 445);
@@ -75,12 +75,12 @@ TEST_F(WiderFace, MeilleurScoreShowsWholeBesideTheHighScore) {
 }
 
 TEST_F(WiderFace, TheKeyLineShowsFromItsFirstLetterToItsLast) {
-  LabelCreate(kWindow, 0, 16, kW, 13, kKeys, Face(6.75, kWhite, Align::Left));
+  LabelCreate(WINDOW_ID, 0, 16, IMAGE_W, 13, KEYS, Face(6.75, WHITE_INK, Align::Left));
   const Ink free = InkOf(0x00FFFFFF);
   ASSERT_GT(free.Width(), 441) << "the face is not wider: the fixture shows nothing";
 
   Fresh();
-  LabelCreate(kWindow, 0, 16, 441, 13, kKeys, Face(6.75, kWhite, Align::Centre));
+  LabelCreate(WINDOW_ID, 0, 16, 441, 13, KEYS, Face(6.75, WHITE_INK, Align::Centre));
   const Ink fitted = InkOf(0x00FFFFFF);
   EXPECT_GT(fitted.minX, 0) << "\"(I)\" is cut at the left edge";
   EXPECT_LT(fitted.maxX, 440) << "\"Quitter\" is cut at the right edge";
@@ -90,11 +90,11 @@ TEST_F(WiderFace, TheKeyLineShowsFromItsFirstLetterToItsLast) {
 
 TEST_F(WiderFace, ATextThatFitsKeepsItsSize) {
   // The same text with room to spare, and with a neighbour on top that stays clear of it.
-  LabelCreate(kWindow, 0, 0, kW, 25, "SCORE", Face(15.75, kWhite, Align::Left));
+  LabelCreate(WINDOW_ID, 0, 0, IMAGE_W, 25, "SCORE", Face(15.75, WHITE_INK, Align::Left));
   const Ink alone = InkOf(0x00FFFFFF);
   Fresh();
-  LabelCreate(kWindow, 90, 0, 100, 25, "0", Face(15.75, kRed, Align::Right));
-  LabelCreate(kWindow, 0, 0, 100, 25, "SCORE", Face(15.75, kWhite, Align::Left));
+  LabelCreate(WINDOW_ID, 90, 0, 100, 25, "0", Face(15.75, RED_INK, Align::Right));
+  LabelCreate(WINDOW_ID, 0, 0, 100, 25, "SCORE", Face(15.75, WHITE_INK, Align::Left));
   const Ink beside = InkOf(0x00FFFFFF);
   EXPECT_EQ(beside.Width(), alone.Width());
   EXPECT_EQ(beside.minY, alone.minY);

@@ -17,7 +17,7 @@
 #include "tests/platform/platform_test_util.h"
 
 using namespace platform_test;
-using platform::kDefaultSoundUs;
+using platform::DEFAULT_SOUND_US;
 
 namespace {
 
@@ -128,10 +128,10 @@ OddFolder MakeOddFolder(const std::string& name, const std::vector<uint8_t>& goo
   return f;
 }
 
-const std::vector<uint32_t> kPixels = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF, 0x00102030, 0x00000000};
+const std::vector<uint32_t> PIXELS = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF, 0x00102030, 0x00000000};
 
 TEST(PictureLoad, RefusesSpecialFilesAtOnceAndFindsNamesWhateverTheirCase) {
-  const OddFolder folder = MakeOddFolder("pictures", Bmp24(3, 2, kPixels), ".bmp");
+  const OddFolder folder = MakeOddFolder("pictures", Bmp24(3, 2, PIXELS), ".bmp");
   struct Case {
     const char* name;
     const char* reason;  // empty: the picture loads
@@ -182,39 +182,39 @@ TEST(SoundPlay, RefusesSpecialFilesAndHeadersOutOfReasonForTheDefaultSound) {
       {"/good-link.wav", {}, 300'000, ""},
       {"/Good.WAV", {}, 300'000, ""},
       {"/upper.wav", {}, 300'000, ""},
-      {"/fifo.wav", {}, kDefaultSoundUs, "a FIFO"},
-      {"/fifo-link.wav", {}, kDefaultSoundUs, "a FIFO"},
-      {"/folder.wav", {}, kDefaultSoundUs, "a folder"},
-      {"/null.wav", {}, kDefaultSoundUs, "a character device"},
-      {"/missing.wav", {}, kDefaultSoundUs, "No such file"},
+      {"/fifo.wav", {}, DEFAULT_SOUND_US, "a FIFO"},
+      {"/fifo-link.wav", {}, DEFAULT_SOUND_US, "a FIFO"},
+      {"/folder.wav", {}, DEFAULT_SOUND_US, "a folder"},
+      {"/null.wav", {}, DEFAULT_SOUND_US, "a character device"},
+      {"/missing.wav", {}, DEFAULT_SOUND_US, "No such file"},
       // The six-hour wait: 44 KB of 16-bit mono at 1 Hz.
-      {"/1hz.wav", WavOf({.rate = 1, .declared = 44000, .present = 44000}), kDefaultSoundUs, "1 Hz"},
-      {"/too-slow.wav", WavOf({.rate = 7999, .declared = 16000, .present = 16000}), kDefaultSoundUs, "7999 Hz"},
+      {"/1hz.wav", WavOf({.rate = 1, .declared = 44000, .present = 44000}), DEFAULT_SOUND_US, "1 Hz"},
+      {"/too-slow.wav", WavOf({.rate = 7999, .declared = 16000, .present = 16000}), DEFAULT_SOUND_US, "7999 Hz"},
       {"/fastest.wav", WavOf({.rate = 192000, .declared = 38400, .present = 38400}), 100'000, ""},
-      {"/too-fast.wav", WavOf({.rate = 192001, .declared = 38400, .present = 38400}), kDefaultSoundUs, "192001 Hz"},
-      {"/no-channel.wav", WavOf({.channels = 0, .declared = 1600, .present = 1600}), kDefaultSoundUs, "0 channels"},
-      {"/nine-channels.wav", WavOf({.channels = 9, .declared = 14400, .present = 14400}), kDefaultSoundUs, "9 channels"},
+      {"/too-fast.wav", WavOf({.rate = 192001, .declared = 38400, .present = 38400}), DEFAULT_SOUND_US, "192001 Hz"},
+      {"/no-channel.wav", WavOf({.channels = 0, .declared = 1600, .present = 1600}), DEFAULT_SOUND_US, "0 channels"},
+      {"/nine-channels.wav", WavOf({.channels = 9, .declared = 14400, .present = 14400}), DEFAULT_SOUND_US, "9 channels"},
       {"/eight-channels.wav", WavOf({.channels = 8, .declared = 12800, .present = 12800}), 100'000, ""},
       {"/60s.wav", WavOf({.declared = 960000, .present = 960000}), 60'000'000, ""},
-      {"/61s.wav", WavOf({.declared = 976000, .present = 976000}), kDefaultSoundUs, "61 s"},
+      {"/61s.wav", WavOf({.declared = 976000, .present = 976000}), DEFAULT_SOUND_US, "61 s"},
       // What the header declares counts, also where the file holds less: SDL allocates it first.
-      {"/huge.wav", WavOf({.declared = 0x7FFFFFF0, .present = 1600}), kDefaultSoundUs, "bytes of samples"},
+      {"/huge.wav", WavOf({.declared = 0x7FFFFFF0, .present = 1600}), DEFAULT_SOUND_US, "bytes of samples"},
       {"/16mb.wav", WavOf({.channels = 8, .rate = 192000, .bits = 32, .declared = 16 << 20, .present = 24576}),
        4'000, ""},
       {"/over-16mb.wav",
        WavOf({.channels = 8, .rate = 192000, .bits = 32, .declared = (16 << 20) + 32, .present = 6144}),
-       kDefaultSoundUs, "bytes of samples"},
+       DEFAULT_SOUND_US, "bytes of samples"},
       // Good files laid out in other ways the checks must follow as SDL does.
       {"/list-chunk.wav", WithListChunk(WavOf({.declared = 1600, .present = 1600})), 100'000, ""},
       {"/riff-size-unknown.wav", WithRiffSize(WavOf({.declared = 1600, .present = 1600}), 0), 100'000, ""},
       {"/extensible.wav", ExtensibleWav(800), 100'000, ""},
       {"/cut-data.wav", WavOf({.declared = 4800, .present = 3200}), 200'000, ""},
       {"/cut-header.wav", {'R', 'I', 'F', 'F', 0x24, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0},
-       kDefaultSoundUs, "fmt chunk"},
-      {"/unknown-format.wav", WavOf({.tag = 0x55, .declared = 1600, .present = 1600}), kDefaultSoundUs, "format"},
-      {"/12-bit.wav", WavOf({.bits = 12, .declared = 1600, .present = 1600}), kDefaultSoundUs, "12-bit"},
+       DEFAULT_SOUND_US, "fmt chunk"},
+      {"/unknown-format.wav", WavOf({.tag = 0x55, .declared = 1600, .present = 1600}), DEFAULT_SOUND_US, "format"},
+      {"/12-bit.wav", WavOf({.bits = 12, .declared = 1600, .present = 1600}), DEFAULT_SOUND_US, "12-bit"},
       {"/text.wav", {'n', 'o', 't', ' ', 'a', ' ', 's', 'o', 'u', 'n', 'd', ' ', 'a', 't', ' ', 'a', 'l', 'l'},
-       kDefaultSoundUs, "not a WAV file"},
+       DEFAULT_SOUND_US, "not a WAV file"},
   };
   HeadlessReset();
   for (const Case& c : cases) {

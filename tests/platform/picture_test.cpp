@@ -12,7 +12,7 @@ using namespace platform_test;
 namespace {
 
 // A 3 x 2 picture whose six pixels all differ.
-const std::vector<uint32_t> kPixels = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF, 0x00102030, 0x00000000};
+const std::vector<uint32_t> PIXELS = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FFFFFF, 0x00102030, 0x00000000};
 
 std::vector<uint32_t> PixelsOf(PictureId p) {
   const SurfaceId s = SurfaceCreate(0, 0, 1, 1, {9, 9, 9}, false);
@@ -21,14 +21,14 @@ std::vector<uint32_t> PixelsOf(PictureId p) {
 }
 
 std::vector<uint8_t> Bmp8BottomUp() {
-  // Palette index i is kPixels[i]; rows padded to 4 bytes, the bottom row first.
-  std::vector<uint32_t> palette(kPixels.begin(), kPixels.end());
+  // Palette index i is PIXELS[i]; rows padded to 4 bytes, the bottom row first.
+  std::vector<uint32_t> palette(PIXELS.begin(), PIXELS.end());
   return BmpBytes(3, 2, 8, 0, palette, {3, 4, 5, 0, 0, 1, 2, 0});
 }
 
 std::vector<uint8_t> Bmp8Rle() {
   // RLE8: each row as runs (count, index), end of line (0, 0), end of picture (0, 1).
-  std::vector<uint32_t> palette(kPixels.begin(), kPixels.end());
+  std::vector<uint32_t> palette(PIXELS.begin(), PIXELS.end());
   return BmpBytes(3, 2, 8, 1, palette, {1, 3, 1, 4, 1, 5, 0, 0, 1, 0, 1, 1, 1, 2, 0, 0, 0, 1});
 }
 
@@ -36,7 +36,7 @@ std::vector<uint8_t> Bmp32WithZeroAlpha() {
   std::vector<uint8_t> data;
   for (int row = 1; row >= 0; --row)
     for (int x = 0; x < 3; ++x) {
-      const uint32_t p = kPixels[size_t(row) * 3 + x];
+      const uint32_t p = PIXELS[size_t(row) * 3 + x];
       data.insert(data.end(), {uint8_t(p), uint8_t(p >> 8), uint8_t(p >> 16), 0});
     }
   return BmpBytes(3, 2, 32, 0, {}, data);
@@ -47,8 +47,8 @@ TEST(PictureLoad, ReadsEveryKindOfBmpIntoOpaquePixels) {
     const char* name;
     std::vector<uint8_t> bytes;
   } cases[] = {
-      {"24-bit bottom-up", Bmp24(3, 2, kPixels)},
-      {"24-bit top-down", Bmp24(3, 2, kPixels, true)},
+      {"24-bit bottom-up", Bmp24(3, 2, PIXELS)},
+      {"24-bit top-down", Bmp24(3, 2, PIXELS, true)},
       {"8-bit palette", Bmp8BottomUp()},
       {"8-bit RLE", Bmp8Rle()},
       {"32-bit without alpha", Bmp32WithZeroAlpha()},
@@ -63,7 +63,7 @@ TEST(PictureLoad, ReadsEveryKindOfBmpIntoOpaquePixels) {
     ASSERT_NE(p, 0) << c.name << ": " << error;
     EXPECT_EQ(PictureWidth(p), 3);
     EXPECT_EQ(PictureHeight(p), 2);
-    EXPECT_EQ(PixelsOf(p), kPixels) << c.name;
+    EXPECT_EQ(PixelsOf(p), PIXELS) << c.name;
   }
 }
 
@@ -103,7 +103,7 @@ TEST(PictureLoad, GivesAReasonForAMissingOrBrokenFile) {
   HeadlessReset();
   const std::string folder = FreshFolder("broken");
   WriteFile(folder + "/text.bmp", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', ' ', 'o', 'f', ' ', 't', 'e', 'x', 't'});
-  std::vector<uint8_t> cut = Bmp24(3, 2, kPixels);
+  std::vector<uint8_t> cut = Bmp24(3, 2, PIXELS);
   cut.resize(60);  // the header and a few bytes of the pixels
   WriteFile(folder + "/cut.bmp", cut);
   for (const char* name : {"/missing.bmp", "/text.bmp", "/cut.bmp"}) {
@@ -117,7 +117,7 @@ TEST(PictureLoad, GivesAReasonForAMissingOrBrokenFile) {
 TEST(SurfacePicture, ReplacesTheImageAndCanTakeThePictureSize) {
   HeadlessReset();
   const std::string path = FreshFolder("set") + "/p.bmp";
-  WriteFile(path, Bmp24(3, 2, kPixels));
+  WriteFile(path, Bmp24(3, 2, PIXELS));
   const PictureId p = PictureLoad(path, nullptr);
   ASSERT_NE(p, 0);
   const uint32_t back = 0x00800080;
@@ -144,7 +144,7 @@ TEST(SurfacePicture, ReplacesTheImageAndCanTakeThePictureSize) {
   // Drawing on the surface leaves the picture itself as it was.
   SetPixel(sheet, 0, 0, 0x00ABCDEF);
   EXPECT_EQ(SurfaceGetPicture(sheet), p);
-  EXPECT_EQ(PixelsOf(p), kPixels);
+  EXPECT_EQ(PixelsOf(p), PIXELS);
   // No picture: the background alone.
   SurfaceSetPicture(big, 0);
   EXPECT_EQ(SurfaceGetPicture(big), 0);
@@ -156,12 +156,12 @@ TEST(SurfacePicture, ReplacesTheImageAndCanTakeThePictureSize) {
 TEST(PictureLoad, ReadsAFileAgainOnlyWhenItChanged) {
   HeadlessReset();
   const std::string path = FreshFolder("again") + "/p.bmp";
-  WriteFile(path, Bmp24(3, 2, kPixels));
+  WriteFile(path, Bmp24(3, 2, PIXELS));
   const PictureId first = PictureLoad(path, nullptr);
   ASSERT_NE(first, 0);
   EXPECT_EQ(PictureLoad(path, nullptr), first) << "an unchanged file is the same picture";
 
-  std::vector<uint32_t> other = kPixels;
+  std::vector<uint32_t> other = PIXELS;
   other[0] = 0x00ABCDEF;
   WriteFile(path, BmpBytes(3, 2, 8, 0, other, {3, 4, 5, 0, 0, 1, 2, 0}));
   const PictureId second = PictureLoad(path, nullptr);

@@ -52,8 +52,8 @@ TEST(BitBlt, MaskThenPaintDrawsTheSpriteOverTheBackground) {
 // A destination of 8 x 6 and a source of 5 x 4 whose pixels all differ; every case is checked pixel by
 // pixel against the plain rule: a destination pixel changes exactly when it lies in the block and its
 // source pixel lies inside the source.
-constexpr int kDstW = 8, kDstH = 6, kSrcW = 5, kSrcH = 4;
-constexpr uint32_t kUntouched = 0x00A0A0A0;
+constexpr int DST_W = 8, DST_H = 6, SRC_W = 5, SRC_H = 4;
+constexpr uint32_t UNTOUCHED = 0x00A0A0A0;
 uint32_t SourcePixel(int64_t x, int64_t y) { return uint32_t((y + 1) << 16 | (x + 1) << 8 | 5); }
 
 struct ClipCase {
@@ -70,25 +70,25 @@ class BitBltClip : public testing::TestWithParam<ClipCase> {};
 TEST_P(BitBltClip, ChangesExactlyThePixelsInsideBothSurfaces) {
   const ClipCase& c = GetParam();
   HeadlessReset();
-  const SurfaceId dst = SurfaceCreate(0, 0, kDstW, kDstH, RgbOf(kUntouched), false);
-  const SurfaceId src = SurfaceCreate(0, 0, kSrcW, kSrcH, {0, 0, 0}, false);
-  for (int y = 0; y < kSrcH; ++y)
-    for (int x = 0; x < kSrcW; ++x) SetPixel(src, x, y, SourcePixel(x, y));
+  const SurfaceId dst = SurfaceCreate(0, 0, DST_W, DST_H, RgbOf(UNTOUCHED), false);
+  const SurfaceId src = SurfaceCreate(0, 0, SRC_W, SRC_H, {0, 0, 0}, false);
+  for (int y = 0; y < SRC_H; ++y)
+    for (int x = 0; x < SRC_W; ++x) SetPixel(src, x, y, SourcePixel(x, y));
 
   BitBlt(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, SRCCOPY);
 
-  for (int py = 0; py < kDstH; ++py)
-    for (int px = 0; px < kDstW; ++px) {
+  for (int py = 0; py < DST_H; ++py)
+    for (int px = 0; px < DST_W; ++px) {
       const int64_t i = int64_t(px) - c.x, j = int64_t(py) - c.y;
       const int64_t fx = c.sx + i, fy = c.sy + j;
       const bool inBlock = i >= 0 && i < c.w && j >= 0 && j < c.h;
-      const bool inSource = fx >= 0 && fx < kSrcW && fy >= 0 && fy < kSrcH;
-      const uint32_t expected = inBlock && inSource ? SourcePixel(fx, fy) : kUntouched;
+      const bool inSource = fx >= 0 && fx < SRC_W && fy >= 0 && fy < SRC_H;
+      const uint32_t expected = inBlock && inSource ? SourcePixel(fx, fy) : UNTOUCHED;
       ASSERT_EQ(PixelAt(dst, px, py), expected) << "pixel (" << px << ", " << py << ")";
     }
   // The source is never written.
-  for (int y = 0; y < kSrcH; ++y)
-    for (int x = 0; x < kSrcW; ++x) ASSERT_EQ(PixelAt(src, x, y), SourcePixel(x, y));
+  for (int y = 0; y < SRC_H; ++y)
+    for (int x = 0; x < SRC_W; ++x) ASSERT_EQ(PixelAt(src, x, y), SourcePixel(x, y));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,15 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BitBlt, InvalidHandlesChangeNothing) {
   HeadlessReset();
-  const SurfaceId dst = SurfaceCreate(0, 0, 4, 4, RgbOf(kUntouched), false);
-  const LabelId label = LabelCreate(kWindow, 0, 0, 4, 4, "", LabelStyle{});
+  const SurfaceId dst = SurfaceCreate(0, 0, 4, 4, RgbOf(UNTOUCHED), false);
+  const LabelId label = LabelCreate(WINDOW_ID, 0, 0, 4, 4, "", LabelStyle{});
   const TimerId timer = TimerCreate(10, [] {});
   for (int bad : {0, -1, 999, label, timer}) {
     BitBlt(dst, 0, 0, 4, 4, bad, 0, 0, SRCCOPY);
     BitBlt(bad, 0, 0, 4, 4, dst, 0, 0, SRCCOPY);
   }
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(dst, x, y), kUntouched);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(PixelAt(dst, x, y), UNTOUCHED);
 }
 
 TEST(BitBlt, WithinOneSurfaceReadsTheSourceBeforeWriting) {

@@ -15,7 +15,7 @@ using platform::Rect;
 
 namespace {
 
-constexpr int kW = 448, kH = 553;  // the game's window
+constexpr int GAME_W = 448, GAME_H = 553;  // the game's window
 
 TEST(DesktopScale, FromXftDpiOrGdkScaleLoweredUntilTheWindowFits) {
   struct Case {
@@ -39,7 +39,7 @@ TEST(DesktopScale, FromXftDpiOrGdkScaleLoweredUntilTheWindowFits) {
       {"a huge dpi stops at 8", 96 * 20, "", 100000, 100000, 8},
       {"a screen smaller than the window still gives 1", 192, "", 640, 480, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(DesktopScale(c.dpi, c.gdk, c.usableW, c.usableH, kW, kH), c.scale) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(DesktopScale(c.dpi, c.gdk, c.usableW, c.usableH, GAME_W, GAME_H), c.scale) << c.what;
 }
 
 TEST(LayoutPicture, WholeScaleCentredNeverAboveTheTopLeft) {
@@ -48,8 +48,8 @@ TEST(LayoutPicture, WholeScaleCentredNeverAboveTheTopLeft) {
     int screenW, screenH, scale;
     PictureLayout layout;
   } cases[] = {
-      {"the window at scale 1", kW, kH, 1, {1, 0, 0}},
-      {"the window at scale 3", 3 * kW, 3 * kH, 3, {3, 0, 0}},
+      {"the window at scale 1", GAME_W, GAME_H, 1, {1, 0, 0}},
+      {"the window at scale 3", 3 * GAME_W, 3 * GAME_H, 3, {3, 0, 0}},
       {"full screen 1920 x 1080: 553 x 2 lines do not fit", 1920, 1080, 1920, {1, 736, 263}},
       {"full screen 3840 x 2160", 3840, 2160, 3840, {3, 1248, 250}},
       {"full screen 2560 x 1600", 2560, 1600, 2560, {2, 832, 247}},
@@ -57,7 +57,7 @@ TEST(LayoutPicture, WholeScaleCentredNeverAboveTheTopLeft) {
       {"a screen lower than the picture", 640, 480, 1, {1, 96, 0}},
       {"a screen smaller than the picture", 400, 480, 1, {1, 0, 0}},
   };
-  for (const Case& c : cases) EXPECT_EQ(LayoutPicture(c.screenW, c.screenH, kW, kH, c.scale), c.layout) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(LayoutPicture(c.screenW, c.screenH, GAME_W, GAME_H, c.scale), c.layout) << c.what;
 }
 
 TEST(PlaceWindow, CentredButNeverAboveOrLeftOfTheUsableArea) {
@@ -66,11 +66,11 @@ TEST(PlaceWindow, CentredButNeverAboveOrLeftOfTheUsableArea) {
     Rect screen, usable;
     int w, h, x, y;
   } cases[] = {
-      {"1024 x 768, as SDL centres", {0, 0, 1024, 768}, {0, 0, 1024, 768}, kW, kH, 288, 107},
-      {"640 x 480: the top stays on the screen", {0, 0, 640, 480}, {0, 0, 640, 480}, kW, kH, 96, 0},
-      {"a panel at the top of a low screen", {0, 0, 640, 480}, {0, 32, 640, 448}, kW, kH, 96, 32},
-      {"a window wider and taller than the screen", {0, 0, 800, 600}, {0, 0, 800, 600}, 3 * kW, 3 * kH, 0, 0},
-      {"a screen left of the first one", {-1920, 0, 1920, 1080}, {-1920, 0, 1920, 1080}, kW, kH, -1184, 263},
+      {"1024 x 768, as SDL centres", {0, 0, 1024, 768}, {0, 0, 1024, 768}, GAME_W, GAME_H, 288, 107},
+      {"640 x 480: the top stays on the screen", {0, 0, 640, 480}, {0, 0, 640, 480}, GAME_W, GAME_H, 96, 0},
+      {"a panel at the top of a low screen", {0, 0, 640, 480}, {0, 32, 640, 448}, GAME_W, GAME_H, 96, 32},
+      {"a window wider and taller than the screen", {0, 0, 800, 600}, {0, 0, 800, 600}, 3 * GAME_W, 3 * GAME_H, 0, 0},
+      {"a screen left of the first one", {-1920, 0, 1920, 1080}, {-1920, 0, 1920, 1080}, GAME_W, GAME_H, -1184, 263},
   };
   for (const Case& c : cases) {
     int x = -1, y = -1;
@@ -82,18 +82,18 @@ TEST(PlaceWindow, CentredButNeverAboveOrLeftOfTheUsableArea) {
 
 // A picture whose every pixel differs from its neighbours, and a screen to scale it onto.
 struct Scaling : testing::Test {
-  static constexpr int kPw = 7, kPh = 5;
-  static constexpr uint32_t kUntouched = 0xDEADBEEF;
+  static constexpr int PW = 7, PH = 5;
+  static constexpr uint32_t UNTOUCHED = 0xDEADBEEF;
   Image picture;
   std::vector<uint32_t> pixels;
   PixelView screen;
 
   void SetUp() override {
-    picture.Resize(kPw, kPh, 0);
-    for (int i = 0; i < kPw * kPh; ++i) picture.pixels[size_t(i)] = 0x00010203u * uint32_t(i + 1);
+    picture.Resize(PW, PH, 0);
+    for (int i = 0; i < PW * PH; ++i) picture.pixels[size_t(i)] = 0x00010203u * uint32_t(i + 1);
   }
   void MakeScreen(int w, int h) {
-    pixels.assign(size_t(w) * size_t(h), kUntouched);
+    pixels.assign(size_t(w) * size_t(h), UNTOUCHED);
     screen = {pixels.data(), w, h, w};
   }
   uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(screen.pitch) + size_t(x)]; }
@@ -101,24 +101,24 @@ struct Scaling : testing::Test {
 
 TEST_F(Scaling, EveryPixelOfTheRectangleBecomesABlockAndNothingElseChanges) {
   const PictureLayout layout{3, 5, 2};
-  MakeScreen(5 + 3 * kPw + 4, 2 + 3 * kPh + 4);
+  MakeScreen(5 + 3 * PW + 4, 2 + 3 * PH + 4);
   const Rect r{2, 1, 3, 3};
   const Rect written = platform::ScaleRect(screen, layout, picture, r);
   EXPECT_EQ(written, (Rect{5 + 6, 2 + 3, 9, 9}));
   for (int y = 0; y < screen.height; ++y)
     for (int x = 0; x < screen.width; ++x) {
       const bool inside = x >= written.x && x < written.Right() && y >= written.y && y < written.Bottom();
-      const uint32_t want = inside ? picture.pixels[size_t((y - 2) / 3) * kPw + size_t((x - 5) / 3)] : kUntouched;
+      const uint32_t want = inside ? picture.pixels[size_t((y - 2) / 3) * PW + size_t((x - 5) / 3)] : UNTOUCHED;
       ASSERT_EQ(At(x, y), want) << "(" << x << ", " << y << ")";
     }
 }
 
 TEST_F(Scaling, RectanglesScaledOneByOneLeaveNoSeamBetweenThem) {
   const PictureLayout layout{2, 1, 1};
-  MakeScreen(2 + 2 * kPw, 2 + 2 * kPh);
+  MakeScreen(2 + 2 * PW, 2 + 2 * PH);
   platform::ScaleRect(screen, layout, picture, picture.Area());
   const std::vector<uint32_t> whole = pixels;
-  MakeScreen(2 + 2 * kPw, 2 + 2 * kPh);
+  MakeScreen(2 + 2 * PW, 2 + 2 * PH);
   // Four rectangles that tile the picture, meeting at odd places.
   for (const Rect& r : {Rect{0, 0, 3, 2}, Rect{3, 0, 4, 2}, Rect{0, 2, 5, 3}, Rect{5, 2, 2, 3}})
     platform::ScaleRect(screen, layout, picture, r);
@@ -133,9 +133,9 @@ TEST_F(Scaling, ClippedToPictureAndScreenWithoutHalfBlocks) {
   for (int y = 0; y < screen.height; ++y)
     for (int x = 0; x < screen.width; ++x)
       if (x >= 12 || y >= 8) {
-        ASSERT_EQ(At(x, y), kUntouched) << "(" << x << ", " << y << ")";
+        ASSERT_EQ(At(x, y), UNTOUCHED) << "(" << x << ", " << y << ")";
       }
-  EXPECT_TRUE(platform::ScaleRect(screen, layout, picture, {kPw, 0, 3, 3}).Empty()) << "outside the picture";
+  EXPECT_TRUE(platform::ScaleRect(screen, layout, picture, {PW, 0, 3, 3}).Empty()) << "outside the picture";
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(HeadlessReset, GivesAFreshPlatformEveryTime) {
     EXPECT_FALSE(HeadlessWindowUnloaded());
     WindowShow(8, 8, {1, 2, 3}, nullptr);
     EXPECT_EQ(SurfaceCreate(0, 0, 4, 4, {0, 0, 0}, true), 1) << "handles start again at 1";
-    EXPECT_EQ(LabelCreate(kWindow, 0, 0, 4, 4, "x", LabelStyle{}), 2);
+    EXPECT_EQ(LabelCreate(WINDOW_ID, 0, 0, 4, 4, "x", LabelStyle{}), 2);
     TimerEnable(TimerCreate(10, [] {}), true);
     HeadlessSetKey(VK_UP, true);
     SoundPlay("/nowhere.wav", SND_ASYNC);

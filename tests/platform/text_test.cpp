@@ -14,8 +14,8 @@ using namespace platform_test;
 
 namespace {
 
-constexpr int kW = 240, kH = 60;
-constexpr uint32_t kBack = 0x00103050;
+constexpr int IMAGE_W = 240, IMAGE_H = 60;
+constexpr uint32_t BACK = 0x00103050;
 
 struct Ink {
   int minX = INT32_MAX, minY = INT32_MAX, maxX = -1, maxY = -1;
@@ -28,7 +28,7 @@ Ink InkIn(const std::vector<uint32_t>& image, platform::Rect r, uint32_t ground,
   Ink ink;
   for (int y = r.y; y < r.Bottom(); ++y)
     for (int x = r.x; x < r.Right(); ++x) {
-      const uint32_t p = image[size_t(y) * kW + x];
+      const uint32_t p = image[size_t(y) * IMAGE_W + x];
       if (p == ground) continue;
       ++ink.any;
       if (p == colour) ++ink.solid;
@@ -53,29 +53,29 @@ class LabelRendering : public testing::Test {
  protected:
   void SetUp() override {
     HeadlessReset();
-    WindowShow(kW, kH, RgbOf(kBack), nullptr);
+    WindowShow(IMAGE_W, IMAGE_H, RgbOf(BACK), nullptr);
   }
   // Everything outside r still shows the window background.
   static void ExpectNothingOutside(const std::vector<uint32_t>& image, platform::Rect r, uint32_t ground) {
-    for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x)
+    for (int y = 0; y < IMAGE_H; ++y)
+      for (int x = 0; x < IMAGE_W; ++x)
         if (!(x >= r.x && x < r.Right() && y >= r.y && y < r.Bottom())) {
-          ASSERT_EQ(image[size_t(y) * kW + x], ground) << "(" << x << ", " << y << ")";
+          ASSERT_EQ(image[size_t(y) * IMAGE_W + x], ground) << "(" << x << ", " << y << ")";
         }
   }
 };
 
 TEST_F(LabelRendering, OpaqueLabelShowsItsTextInItsColourOnBlackInsideItsBox) {
   const platform::Rect box{20, 10, 200, 29};
-  const LabelId l = LabelCreate(kWindow, box.x, box.y, box.w, box.h, "ZAMPO MODIFIE",
+  const LabelId l = LabelCreate(WINDOW_ID, box.x, box.y, box.w, box.h, "ZAMPO MODIFIE",
                                 Style(18, {255, 255, 0}, true, Align::Centre));
   std::vector<uint32_t> image = HeadlessWindowImage();
-  ExpectNothingOutside(image, box, kBack);
+  ExpectNothingOutside(image, box, BACK);
   const Ink yellow = InkIn(image, box, 0, 0x00FFFF00);
   EXPECT_GT(yellow.solid, 100);
   for (int y = box.y; y < box.Bottom(); ++y)
     for (int x = box.x; x < box.Right(); ++x) {
-      const uint32_t p = image[size_t(y) * kW + x];
+      const uint32_t p = image[size_t(y) * IMAGE_W + x];
       ASSERT_TRUE((p & 0xFF) == 0 && (p >> 16) == ((p >> 8) & 0xFF)) << std::hex << p << " is no shade of yellow";
     }
 
@@ -87,7 +87,7 @@ TEST_F(LabelRendering, OpaqueLabelShowsItsTextInItsColourOnBlackInsideItsBox) {
 
 TEST_F(LabelRendering, TransparentLabelShowsItsContainerAroundTheGlyphs) {
   const uint32_t blue = 0x000000C0;
-  const SurfaceId field = SurfaceCreate(0, 0, kW, kH, RgbOf(blue), true);
+  const SurfaceId field = SurfaceCreate(0, 0, IMAGE_W, IMAGE_H, RgbOf(blue), true);
   const platform::Rect box{20, 10, 200, 33};
   LabelCreate(field, box.x, box.y, box.w, box.h, "PRET !", Style(18, {255, 255, 255}, false, Align::Centre));
   const std::vector<uint32_t> image = HeadlessWindowImage();
@@ -99,8 +99,8 @@ TEST_F(LabelRendering, TransparentLabelShowsItsContainerAroundTheGlyphs) {
 
 TEST_F(LabelRendering, SurfaceCoversAWindowLabelAndItsOwnLabelLiesOnIt) {
   const platform::Rect box{20, 10, 200, 29};
-  LabelCreate(kWindow, box.x, box.y, box.w, box.h, "INSERER DES EUROS", Style(18, {255, 255, 255}, true, Align::Centre));
-  const SurfaceId field = SurfaceCreate(0, 0, kW, kH, RgbOf(0x00400040), false);
+  LabelCreate(WINDOW_ID, box.x, box.y, box.w, box.h, "INSERER DES EUROS", Style(18, {255, 255, 255}, true, Align::Centre));
+  const SurfaceId field = SurfaceCreate(0, 0, IMAGE_W, IMAGE_H, RgbOf(0x00400040), false);
   LabelCreate(field, box.x, box.y, box.w, box.h, "PRET !", Style(18, {255, 255, 0}, false, Align::Centre));
   EXPECT_GT(InkIn(HeadlessWindowImage(), box, 0, 0x00FFFFFF).solid, 50);
   SurfaceShow(field, true);
@@ -118,8 +118,8 @@ TEST_F(LabelRendering, AlignmentPlacesTheTextInItsBox) {
                {Align::Right, box.Right() - 4, box.Right() - 1}};
   for (const Case& c : cases) {
     HeadlessReset();
-    WindowShow(kW, kH, RgbOf(kBack), nullptr);
-    LabelCreate(kWindow, box.x, box.y, box.w, box.h, "SCORE", Style(15.75, {0, 255, 0}, true, c.align));
+    WindowShow(IMAGE_W, IMAGE_H, RgbOf(BACK), nullptr);
+    LabelCreate(WINDOW_ID, box.x, box.y, box.w, box.h, "SCORE", Style(15.75, {0, 255, 0}, true, c.align));
     const Ink ink = InkIn(HeadlessWindowImage(), box, 0, 0x0000FF00);
     ASSERT_GT(ink.solid, 0);
     const int point = c.align == Align::Left ? ink.minX : c.align == Align::Right ? ink.maxX : (ink.minX + ink.maxX) / 2;
@@ -132,13 +132,13 @@ TEST_F(LabelRendering, TextWiderThanItsBoxIsClippedToTheBox) {
   for (bool opaque : {true, false}) {
     for (Align align : {Align::Left, Align::Centre, Align::Right}) {
       HeadlessReset();
-      WindowShow(kW, kH, RgbOf(kBack), nullptr);
+      WindowShow(IMAGE_W, IMAGE_H, RgbOf(BACK), nullptr);
       const platform::Rect box{100, 20, 40, 29};
-      LabelCreate(kWindow, box.x, box.y, box.w, box.h, "WWWWWWWWWWWWWWWWWWWWWWWW ÉÉÉ ggg",
+      LabelCreate(WINDOW_ID, box.x, box.y, box.w, box.h, "WWWWWWWWWWWWWWWWWWWWWWWW ÉÉÉ ggg",
                   Style(18, {255, 255, 255}, opaque, align));
       const std::vector<uint32_t> image = HeadlessWindowImage();
-      ExpectNothingOutside(image, box, kBack);
-      EXPECT_GT(InkIn(image, box, opaque ? 0 : kBack, 0x00FFFFFF).solid, 20);
+      ExpectNothingOutside(image, box, BACK);
+      EXPECT_GT(InkIn(image, box, opaque ? 0 : BACK, 0x00FFFFFF).solid, 20);
     }
   }
 }
@@ -147,8 +147,8 @@ TEST_F(LabelRendering, AccentsShowAndTheBaselineDoesNotMove) {
   const platform::Rect box{20, 10, 200, 29};
   auto inkOf = [&](const char* text) {
     HeadlessReset();
-    WindowShow(kW, kH, RgbOf(kBack), nullptr);
-    LabelCreate(kWindow, box.x, box.y, box.w, box.h, text, Style(18, {255, 255, 255}, true, Align::Left));
+    WindowShow(IMAGE_W, IMAGE_H, RgbOf(BACK), nullptr);
+    LabelCreate(WINDOW_ID, box.x, box.y, box.w, box.h, text, Style(18, {255, 255, 255}, true, Align::Left));
     return HeadlessWindowImage();
   };
   const std::vector<uint32_t> plain = inkOf("Inserer"), accented = inkOf("Insérer");
@@ -173,9 +173,9 @@ TEST_F(LabelRendering, TheWindowsLabelBoxesHoldTheirText) {
                {6.75, 13, "(I) Insérer un Euro   (Esc) Quitter"}};
   for (const Case& c : cases) {
     HeadlessReset();
-    WindowShow(kW, kH, RgbOf(kBack), nullptr);
-    const platform::Rect tall{0, 5, kW, 50};
-    LabelCreate(kWindow, tall.x, tall.y, tall.w, tall.h, c.text, Style(c.points, {255, 255, 255}, true, Align::Left));
+    WindowShow(IMAGE_W, IMAGE_H, RgbOf(BACK), nullptr);
+    const platform::Rect tall{0, 5, IMAGE_W, 50};
+    LabelCreate(WINDOW_ID, tall.x, tall.y, tall.w, tall.h, c.text, Style(c.points, {255, 255, 255}, true, Align::Left));
     const Ink ink = InkIn(HeadlessWindowImage(), tall, 0, 0x00FFFFFF);
     ASSERT_GT(ink.any, 0) << c.text;
     EXPECT_GT(ink.minY, tall.y) << c.text;
@@ -184,7 +184,7 @@ TEST_F(LabelRendering, TheWindowsLabelBoxesHoldTheirText) {
 }
 
 TEST_F(LabelRendering, TextIsRenderedOncePerChangeOfText) {
-  const LabelId l = LabelCreate(kWindow, 0, 0, 200, 29, "0", Style(15.75, {0, 255, 0}, true, Align::Left));
+  const LabelId l = LabelCreate(WINDOW_ID, 0, 0, 200, 29, "0", Style(15.75, {0, 255, 0}, true, Align::Left));
   HeadlessWindowImage();
   const int64_t once = platform::gToolkit.stats.textRenders;
   EXPECT_EQ(once, 1);
