@@ -8,20 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/seed_files.h"
 #include "platform/headless/headless.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
 
 // How a picture's file is laid out.
 struct Layout {
@@ -207,8 +198,7 @@ Bytes Pair(const Bytes& level, const Bytes& sheet) {
 
 bool Loads(const std::string& folder, const Picture& p) {
   const std::string path = folder + "/check.bmp";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(p.bytes.data()), std::streamsize(p.bytes.size()));
+  WriteFile(path, p.bytes);
   HeadlessReset();
   std::string error;
   const bool ok = PictureLoad(path, &error) != 0;
@@ -243,10 +233,6 @@ int main(int argc, char** argv) {
   for (size_t i = 2; i < pictures.size(); ++i)
     seeds.push_back({std::string("both-") + pictures[i].name, Pair(pictures[i].bytes, pictures[i].bytes)});
 
-  for (const auto& [name, bytes] : seeds) {
-    std::ofstream(folder + "/" + name + ".bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  std::printf("%zu seeds in %s\n", seeds.size(), folder.c_str());
+  WriteSeeds(folder, seeds);
   return 0;
 }

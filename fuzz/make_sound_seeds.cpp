@@ -14,18 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/seed_files.h"
+
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-void Put16(Bytes& b, uint32_t v) {
-  b.push_back(uint8_t(v));
-  b.push_back(uint8_t(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
 void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
 
 // A chunk: its tag, its size, its bytes and the pad byte an odd size takes.
@@ -201,7 +193,7 @@ Bytes Input(const std::vector<const Bytes*>& sounds) {
 
 bool Loads(const std::string& folder, const Sound& s) {
   const std::string path = folder + "/check.wav";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(s.bytes.data()), std::streamsize(s.bytes.size()));
+  WriteFile(path, s.bytes);
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
@@ -234,10 +226,6 @@ int main(int argc, char** argv) {
     for (size_t k = 0; k < 7; ++k) mixed.push_back(&sounds[(first + k) % sounds.size()].bytes);
     seeds.push_back({"mixed-" + std::to_string(first), Input(mixed)});
   }
-  for (const auto& [name, bytes] : seeds) {
-    std::ofstream(folder + "/" + name + ".bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  std::printf("%zu seeds in %s\n", seeds.size(), folder.c_str());
+  WriteSeeds(folder, seeds);
   return 0;
 }

@@ -76,9 +76,6 @@ std::FILE* OpenRegularFile(const std::string& path, std::string* reason) {
 
 namespace {
 
-uint32_t Le32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint32_t Le16(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-
 bool ReadAt(std::FILE* f, int64_t at, unsigned char* to, size_t n) {
   return fseeko(f, off_t(at), SEEK_SET) == 0 && std::fread(to, 1, n, f) == n;
 }

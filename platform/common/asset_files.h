@@ -44,4 +44,10 @@ constexpr int64_t DEFAULT_SOUND_US = 150000;
 // Its samples: a short falling two-tone chime, 16-bit signed, channels interleaved, at the given rate.
 std::vector<int16_t> DefaultSoundSamples(int rate, int channels);
 
+// The little-endian fields of the BMP and WAV headers, read before SDL sees a byte of the file.
+inline uint32_t Le16(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+inline uint32_t Le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 }  // namespace platform

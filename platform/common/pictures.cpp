@@ -17,11 +17,6 @@ namespace {
 
 constexpr int64_t MAX_PICTURE_SIDE = 4096;
 
-int32_t ReadLe32(const unsigned char* p) {
-  return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-}
-int ReadLe16(const unsigned char* p) { return p[0] | p[1] << 8; }
-
 // Reads the declared width and height from the header of the open file. False, with the reason, if the file
 // is no BMP or declares a size we refuse.
 bool CheckHeader(std::FILE* f, const std::string& path, std::string* reason) {
@@ -31,14 +26,14 @@ bool CheckHeader(std::FILE* f, const std::string& path, std::string* reason) {
     *reason = path + " is not a BMP file";
     return false;
   }
-  const int32_t infoSize = ReadLe32(h + 14);
+  const int32_t infoSize = int32_t(Le32(h + 14));
   int64_t width = 0, height = 0;
   if (infoSize == 12 && got >= 22) {  // the old core header: 16-bit sizes
-    width = ReadLe16(h + 18);
-    height = ReadLe16(h + 20);
+    width = Le16(h + 18);
+    height = Le16(h + 20);
   } else if (infoSize >= 40 && got >= 26) {
-    width = ReadLe32(h + 18);
-    height = ReadLe32(h + 22);
+    width = int32_t(Le32(h + 18));
+    height = int32_t(Le32(h + 22));
     if (height < 0) height = -height;  // a negative height marks a top-down picture
   } else {
     *reason = path + " has a BMP header of an unknown kind";
