@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/common/text.h"
 #include "platform/headless/headless.h"
 #include "tests/platform/platform_test_util.h"
 
@@ -101,3 +102,30 @@ TEST_F(WiderFace, ATextThatFitsKeepsItsSize) {
 }
 
 }  // namespace
+
+// The size a text is drawn at in a box of each width, against every size of the face tried by hand: the
+// largest that fits, the font's own when it fits exactly, and never one smaller than needed.
+TEST(RenderTextToFit, TheLargestSizeThatFitsEvenWhenItFitsExactly) {
+  platform::TextFont* font = platform::FontFor(WIDER_FACE, 15.75);
+  ASSERT_NE(font, nullptr);
+  const int full = platform::FontPixels(font);
+  const std::string text = "MEILLEUR SCORE";
+  // Each size's width, as it renders; index = pixel size.
+  std::vector<int> widthAt(size_t(full) + 1, 0);
+  for (int pixels = (full + 1) / 2; pixels <= full; ++pixels) {
+    platform::TextFont* sized = platform::FontFor(WIDER_FACE, pixels * 72.0 / 96.0);
+    ASSERT_EQ(platform::FontPixels(sized), pixels);
+    widthAt[size_t(pixels)] = platform::RenderText(sized, text).width;
+  }
+  ASSERT_LT(widthAt[size_t(full) - 3], widthAt[size_t(full)]) << "the sizes do not differ: the fixture shows nothing";
+
+  // Every box width from the smallest size's width to the full one, so that each size is the answer for
+  // some box, and each exactly as wide as some box.
+  for (int box = widthAt[size_t(full + 1) / 2]; box <= widthAt[size_t(full)] + 1; ++box) {
+    int expected = full;
+    while (expected > (full + 1) / 2 && widthAt[size_t(expected)] > box) --expected;
+    const platform::TextImage drawn = platform::RenderTextToFit(font, text, box);
+    EXPECT_EQ(drawn.width, widthAt[size_t(expected)])
+        << "a box " << box << " pixels wide: the largest size that fits is " << expected << " pixels";
+  }
+}

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -167,6 +168,46 @@ TEST(PictureLoad, RefusesSpecialFilesAtOnceAndFindsNamesWhateverTheirCase) {
   }
 }
 
+// Names that differ only in case, none of them the name asked for: the first by name is taken, whatever
+// order the folder lists them in. Several sets of names, so that no listing order can pass for the order
+// by name in all of them.
+TEST(PictureLoad, OfNamesInSeveralCasesTheFirstByNameWins) {
+  const std::string folder = FreshFolder("twins");
+  // Each set's names first by name first; each picture as wide as its place in that order, plus one.
+  const std::vector<std::vector<std::string>> sets = {
+      {"TWIN", "TWIn", "Twin", "tWIN"},
+      {"PAIR", "PaIR", "pAIR", "paiR"},
+      {"ECHO", "ECho", "EchO", "echO"},
+      {"COPY", "CoPY", "cOPY", "copY"},
+  };
+  for (const auto& names : sets)
+    for (size_t i = names.size(); i-- > 0;)  // made from the last by name to the first
+      WriteFile(folder + "/" + names[i] + ".bmp", Bmp24(int(i) + 1, 1, std::vector<uint32_t>(i + 1, 0x00FF0000)));
+  for (const auto& names : sets) {
+    std::string lower = names[0];
+    for (char& c : lower) c = char(std::tolower(c));
+    struct Case {
+      std::string asked;
+      int width;  // of the picture loaded: which file it came from
+    } cases[] = {
+        {lower, 1},
+        {lower + "X", 0},  // no such name at all
+        {names[2], 3},     // a name that exists is taken as it is
+    };
+    for (const Case& c : cases) {
+      HeadlessReset();
+      std::string error;
+      const PictureId picture = PictureLoad(folder + "/" + c.asked + ".bmp", &error);
+      if (c.width == 0) {
+        EXPECT_EQ(picture, 0) << c.asked;
+        continue;
+      }
+      ASSERT_NE(picture, 0) << c.asked << ": " << error;
+      EXPECT_EQ(PictureWidth(picture), c.width) << c.asked;
+    }
+  }
+}
+
 // A sound played to its end holds the fake clock for its length; one that is refused, for the default
 // sound's. Both backends read the file through WavLengthUs's checks (the real one with a device through
 // OpenSoundFile), so its reason is what the real program prints.
@@ -203,6 +244,10 @@ TEST(SoundPlay, RefusesSpecialFilesAndHeadersOutOfReasonForTheDefaultSound) {
        4'000, ""},
       {"/over-16mb.wav",
        WavOf({.channels = 8, .rate = 192000, .bits = 32, .declared = (16 << 20) + 32, .present = 6144}),
+       DEFAULT_SOUND_US, "bytes of samples"},
+      // 24-bit samples take 4 bytes each once SDL has decoded them: 12 MB of them are 16 MB.
+      {"/24-bit-16mb.wav", WavOf({.rate = 192000, .bits = 24, .declared = 12 << 20, .present = 2304}), 4'000, ""},
+      {"/24-bit-over-16mb.wav", WavOf({.rate = 192000, .bits = 24, .declared = (12 << 20) + 3, .present = 2304}),
        DEFAULT_SOUND_US, "bytes of samples"},
       // Good files laid out in other ways the checks must follow as SDL does.
       {"/list-chunk.wav", WithListChunk(WavOf({.declared = 1600, .present = 1600})), 100'000, ""},

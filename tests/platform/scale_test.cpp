@@ -38,6 +38,11 @@ TEST(DesktopScale, FromXftDpiOrGdkScaleLoweredUntilTheWindowFits) {
       {"GDK_SCALE not a number", 192, "2x", 3840, 2160, 2},
       {"a huge dpi stops at 8", 96 * 20, "", 100000, 100000, 8},
       {"a screen smaller than the window still gives 1", 192, "", 640, 480, 1},
+      // A work area exactly the size of the scaled window holds it: nothing is lowered.
+      {"a work area exactly 2 windows wide and high", 192, "", 2 * GAME_W, 2 * GAME_H, 2},
+      {"a work area exactly 3 windows high", 288, "", 3840, 3 * GAME_H, 3},
+      {"a work area exactly 3 windows wide", 288, "", 3 * GAME_W, 2160, 3},
+      {"one line less than 3 windows high", 288, "", 3840, 3 * GAME_H - 1, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(DesktopScale(c.dpi, c.gdk, c.usableW, c.usableH, GAME_W, GAME_H), c.scale) << c.what;
 }
@@ -69,6 +74,9 @@ TEST(PlaceWindow, CentredButNeverAboveOrLeftOfTheUsableArea) {
       {"1024 x 768, as SDL centres", {0, 0, 1024, 768}, {0, 0, 1024, 768}, GAME_W, GAME_H, 288, 107},
       {"640 x 480: the top stays on the screen", {0, 0, 640, 480}, {0, 0, 640, 480}, GAME_W, GAME_H, 96, 0},
       {"a panel at the top of a low screen", {0, 0, 640, 480}, {0, 32, 640, 448}, GAME_W, GAME_H, 96, 32},
+      {"a dock on the left of a narrow screen", {0, 0, 480, 768}, {64, 0, 416, 768}, GAME_W, GAME_H, 64, 107},
+      {"a dock on the left, the window clear of it", {0, 0, 1024, 768}, {64, 0, 960, 768}, GAME_W, GAME_H, 288, 107},
+      {"a dock on the left and a panel at the top", {0, 0, 480, 480}, {48, 24, 432, 456}, GAME_W, GAME_H, 48, 24},
       {"a window wider and taller than the screen", {0, 0, 800, 600}, {0, 0, 800, 600}, 3 * GAME_W, 3 * GAME_H, 0, 0},
       {"a screen left of the first one", {-1920, 0, 1920, 1080}, {-1920, 0, 1920, 1080}, GAME_W, GAME_H, -1184, 263},
   };
