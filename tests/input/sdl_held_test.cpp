@@ -168,21 +168,24 @@ Loudness LoudnessOf(const std::vector<int16_t>& samples) {
   return l;
 }
 
-// The coin's sound, inserted now, as the driver writes it: whatever comes in the next two seconds. The
-// wait is for the driver's writing, which keeps a sound card's pace; it has all the room a loaded machine
-// needs.
-Loudness CoinSound() {
+// The coin's sound, inserted now, as the driver writes it: read once a quarter of a second of silence has
+// followed it, or, for a sound not heard, once two seconds have passed. The driver writes at a sound card's
+// pace whatever the machine's load; the limit only ends a test that fails.
+Loudness CoinSound(bool heard) {
+  constexpr size_t QUARTER_SECOND = BYTES_PER_SECOND / 4 / 2, TWO_SECONDS = BYTES_PER_SECOND * 2 / 2;  // samples
   const long from = AudioBytes();
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_I, SDLK_i);
   PushKey(SDL_KEYUP, SDL_SCANCODE_I, SDLK_i);
   DoEvents();
-  for (int waited = 0; AudioBytes() < from + 2 * BYTES_PER_SECOND && waited < 120000; waited += 10) SDL_Delay(10);
-  const std::vector<int16_t> samples = AudioFrom(from);
-  EXPECT_GE(long(samples.size()) * 2, 2 * BYTES_PER_SECOND) << "the driver stopped writing";
-  const Loudness l = LoudnessOf(samples);
-  // The sound (0.42 s) must have ended well inside what was read, or it was not measured whole.
-  EXPECT_LT(long(l.lastSound) * 2, long(samples.size()) * 2 - BYTES_PER_SECOND / 4)
-      << "the coin's sound was still playing at the end of what was read";
+  Loudness l;
+  for (int waited = 0; waited < 120000; waited += 50) {
+    const std::vector<int16_t> samples = AudioFrom(from);
+    l = LoudnessOf(samples);
+    const bool ended = l.peak > 0 && samples.size() - l.lastSound >= QUARTER_SECOND;
+    if (heard ? ended : samples.size() >= TWO_SECONDS) return l;
+    SDL_Delay(50);
+  }
+  ADD_FAILURE() << (heard ? "the coin's sound never came, or never ended" : "the driver stopped writing");
   return l;
 }
 
@@ -194,13 +197,13 @@ void PressM() {
 
 TEST(Mute, TheSoundComesBackAsLoudAsItWas) {
   EnsureGame();
-  const Loudness before = CoinSound();
+  const Loudness before = CoinSound(true);
   ASSERT_GT(before.peak, 1000) << "the coin's sound was not heard: the fixture shows nothing";
   PressM();
   ASSERT_TRUE(Muted);
-  EXPECT_EQ(CoinSound().peak, 0) << "heard while muted";
+  EXPECT_EQ(CoinSound(false).peak, 0) << "heard while muted";
   PressM();
-  const Loudness after = CoinSound();
+  const Loudness after = CoinSound(true);
   EXPECT_EQ(after.peak, before.peak) << "louder or softer after M, M";
   EXPECT_EQ(after.sum, before.sum) << "louder or softer after M, M";
 }

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# --scale 1 on a desktop that asks for more: the window stays at the picture's own size, 448 x 553, one
+# screen pixel for each of the picture's, whether the desktop asks through Xft.dpi or through GDK_SCALE.
+ZAMPO=$1
+REFERENCE=$2
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/screen_lib.sh"
+
+attract=$(reference attract)
+
+# 3840 x 2160 at 192 dpi: without the option the window is 896 x 1106 (screen.sh holds that).
+open_screen 3840x2160x24 192
+start_game --scale 1
+expect_geometry "1696 803 448 553" "--scale 1 at Xft.dpi 192: the picture's own size, centred"
+shot_like xft-scale1 "$attract" 1 "${ANIMATED[@]}"
+end_with_escape
+
+start_game_with GDK_SCALE=3 -- --scale 1
+expect_geometry "1696 803 448 553" "--scale 1 with GDK_SCALE=3: the picture's own size, centred"
+shot_like gdk-scale1 "$attract" 1 "${ANIMATED[@]}"
+end_with_escape
