@@ -56,6 +56,7 @@ void Hold(SDL_Scancode scancode, SDL_Keycode sym, int repeats) {
   DoEvents();
 }
 
+// The one window the backend opens, which the game does not hand out.
 SDL_Window* TheWindow() {
   for (Uint32 id = 0; id < 16; ++id)
     if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
