@@ -95,43 +95,6 @@ TEST(HeldKeys, HoldingF11SwitchesToFullScreenOnceAndAPressAgainSwitchesBack) {
   }
 }
 
-// ---- The gamepad's west button --------------------------------------------------------------------------------
-
-TEST(Gamepad, TheWestButtonStartsATwoPlayerGame) {
-  EnsureGame();
-  ASSERT_FALSE(Game.Playing);
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "test pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(index);
-  ASSERT_NE(pad, nullptr) << SDL_GetError();
-  DoEvents();
-  auto press = [pad](SDL_GameControllerButton b) {
-    SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
-    DoEvents();
-    SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
-    DoEvents();
-  };
-  // With one coin the west button does nothing; with two it starts the game of two.
-  const int16_t coins = Game.Coins;
-  press(SDL_CONTROLLER_BUTTON_BACK);
-  press(SDL_CONTROLLER_BUTTON_X);
-  EXPECT_FALSE(Game.Playing) << "a game of two with one coin";
-  press(SDL_CONTROLLER_BUTTON_BACK);
-  press(SDL_CONTROLLER_BUTTON_X);
-  ASSERT_TRUE(Game.Playing);
-  EXPECT_EQ(Game.NumPlayers, 2);
-  EXPECT_EQ(Game.Coins, coins);
-  SDL_JoystickClose(pad);
-  SDL_JoystickDetachVirtual(index);
-  DoEvents();
-}
-
 // ---- The sound after M, M ----------------------------------------------------------------------------------
 
 // 44100 frames a second of two 16-bit samples: the device the game opens.
@@ -174,6 +137,12 @@ Loudness LoudnessOf(const std::vector<int16_t>& samples) {
 // pace whatever the machine's load; the limit only ends a test that fails.
 Loudness CoinSound(bool heard) {
   constexpr size_t QUARTER_SECOND = BYTES_PER_SECOND / 4 / 2, TWO_SECONDS = BYTES_PER_SECOND * 2 / 2;  // samples
+  // Silence first: the end of a sound played before this one is no part of it.
+  for (int waited = 0; waited < 120000; waited += 50) {
+    const long now = AudioBytes();
+    if (now >= long(QUARTER_SECOND) * 2 && LoudnessOf(AudioFrom(now - long(QUARTER_SECOND) * 2)).peak == 0) break;
+    SDL_Delay(50);
+  }
   const long from = AudioBytes();
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_I, SDLK_i);
   PushKey(SDL_KEYUP, SDL_SCANCODE_I, SDLK_i);
@@ -207,6 +176,45 @@ TEST(Mute, TheSoundComesBackAsLoudAsItWas) {
   const Loudness after = CoinSound(true);
   EXPECT_EQ(after.peak, before.peak) << "louder or softer after M, M";
   EXPECT_EQ(after.sum, before.sum) << "louder or softer after M, M";
+}
+
+// ---- The gamepad's west button --------------------------------------------------------------------------------
+
+// Last of the tests, as it starts a game.
+
+TEST(Gamepad, TheWestButtonStartsATwoPlayerGame) {
+  EnsureGame();
+  ASSERT_FALSE(Game.Playing);
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  DoEvents();
+  auto press = [pad](SDL_GameControllerButton b) {
+    SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+    DoEvents();
+    SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+    DoEvents();
+  };
+  // With one coin the west button does nothing; with two it starts the game of two.
+  Game.Coins = 0;  // whatever the tests before this one inserted
+  press(SDL_CONTROLLER_BUTTON_BACK);
+  press(SDL_CONTROLLER_BUTTON_X);
+  EXPECT_FALSE(Game.Playing) << "a game of two with one coin";
+  press(SDL_CONTROLLER_BUTTON_BACK);
+  press(SDL_CONTROLLER_BUTTON_X);
+  ASSERT_TRUE(Game.Playing);
+  EXPECT_EQ(Game.NumPlayers, 2);
+  EXPECT_EQ(Game.Coins, 0);
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(index);
+  DoEvents();
 }
 
 }  // namespace
