@@ -15,7 +15,11 @@ xset r on
 xset r rate 250 30
 xset q | grep -q "auto repeat:  on" || fail "the X server's auto-repeat is off: $(xset q | grep -i repeat)"
 start_game
-expect_geometry "288 107 448 553" "the window at its place"
+# Its place is the window manager's to give: taken once the window has its size and a moment has passed.
+own_size() { [[ "$(geometry)" == *" 448 553" ]]; }
+wait_for 10 own_size || fail "the window is at $(geometry), not 448 x 553"
+sleep 0.5
+placed=$(geometry)
 
 # Held for a second and a half: some 37 repeats.
 hold i 1.5
@@ -35,6 +39,6 @@ xdotool keyup F11
 sleep 0.3
 expect_geometry "0 0 1024 768" "F11 let go: still full screen"
 key F11
-expect_geometry "288 107 448 553" "F11 again: the window at its place"
+expect_geometry "$placed" "F11 again: the window back at its place"
 shot_like back "$two_coins" 1 "${ANIMATED[@]}"
 end_with_escape
