@@ -342,7 +342,9 @@ TEST(Replay, EachSpoiledRecordingEndsTheProgramWithItsLineAndExitCode) {
     const Ran ran = RunProgram(path);
     EXPECT_EQ(ran.exitCode, c.exitCode);
     EXPECT_EQ(ran.err, c.says(path, game.bytes));
-    if (c.lastEventAsRecorded) EXPECT_EQ(ran.endMs, game.lastEventMs) << "the replay keeps the recorded pace";
+    if (c.lastEventAsRecorded) {
+      EXPECT_EQ(ran.endMs, game.lastEventMs) << "the replay keeps the recorded pace";
+    }
   }
 }
 
@@ -417,9 +419,13 @@ TEST(Replay, ARecordingThroughAPipeIsReadWithTheBoundOfAFile) {
     writer.join();
     EXPECT_EQ(ran.exitCode, c.exitCode);
     EXPECT_EQ(ran.err, c.exitCode == 0 ? "" : "zampo: " + c.before + path + c.after + "\n");
-    if (c.exitCode == 0) EXPECT_EQ(ran.endMs, game.lastEventMs);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ran.endMs, game.lastEventMs);
+    }
     // The reader stopped at the bound: past it, only what the pipe holds was written.
-    if (c.endless) EXPECT_LT(written, platform::MAX_RECORDING_BYTES + (1 << 20));
+    if (c.endless) {
+      EXPECT_LT(written, platform::MAX_RECORDING_BYTES + (1 << 20));
+    }
   }
 }
 
