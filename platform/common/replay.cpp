@@ -40,6 +40,7 @@ struct Recorder {
   uint64_t repeats = 0;      // firings equal to `previous` held back
   uint8_t polls = 0;         // polls not yet written, two bits each
   int pollCount = 0;
+  uint64_t named = 0;        // the timers named in the file, a bit for each index
 };
 
 struct Player {
@@ -309,7 +310,12 @@ constexpr EntryKind ENTRY_KINDS[] = {
 int TimerHere(const ReplayData& data, int fileIndex) {
   const std::vector<TimerSlot>& slots = gToolkit.timers.timers;
   const std::string& name = size_t(fileIndex) < data.timers.size() ? data.timers[size_t(fileIndex)] : std::string();
-  if (name.empty()) return fileIndex < int(slots.size()) && slots[size_t(fileIndex)].name[0] == '\0' ? fileIndex : -1;
+  if (name.empty()) return -1;
+  if (name[0] == '#') {
+    const std::string unnamed = "#" + std::to_string(fileIndex);
+    return name == unnamed && size_t(fileIndex) < slots.size() && slots[size_t(fileIndex)].name[0] == '\0' ? fileIndex
+                                                                                                        : -1;
+  }
   for (size_t i = 0; i < slots.size(); ++i)
     if (name == slots[i].name) return int(i);
   return -1;
@@ -437,23 +443,29 @@ void ReplayTurnStarts(int64_t nowUs) {
   }
 }
 
+// A timer is named before its first firing, by then with the name the window gave it; one without a name
+// is known by its index ("#3"), and a replay takes only an unnamed timer of that index for it.
+void NameTimer(int index) {
+  Recorder& r = gReplay.rec;
+  if (r.named & (uint64_t(1) << index)) return;
+  r.named |= uint64_t(1) << index;
+  const char* given = gToolkit.timers.timers[size_t(index)].name;
+  std::string name = given[0] != '\0' ? std::string(given) : "#" + std::to_string(index);
+  name.resize(std::min<size_t>(name.size(), MAX_TIMER_NAME));
+  FlushRepeats();
+  std::string out{char(TAG_TIMER_NAME), char(uint8_t(index))};
+  PutVarint(out, name.size());
+  Write(out + name);
+}
+
 void RecordTimer(int index, int64_t nowUs) {
-  if (!gReplay.recording || index < 0 || index > TAG_TIMER_LAST) return;
+  if (!gReplay.recording || index < 0 || index > TAG_TIMER_LAST || size_t(index) >= gToolkit.timers.timers.size())
+    return;
   CloseGroup();
+  NameTimer(index);
   std::string& g = gReplay.rec.group;
   g += char(uint8_t(index));
   PutVarint(g, Elapsed(nowUs));
-}
-
-void RecordTimerNamed(int index, const char* name) {
-  if (!gReplay.recording || index < 0 || index > TAG_TIMER_LAST || name[0] == '\0') return;
-  CloseGroup();
-  FlushRepeats();
-  const size_t length = std::min<size_t>(std::strlen(name), MAX_TIMER_NAME);
-  std::string out{char(TAG_TIMER_NAME), char(uint8_t(index))};
-  PutVarint(out, length);
-  out.append(name, length);
-  Write(out);
 }
 
 // A key-down or a presence change ends the firing before it; the firing after it is written whole.
@@ -586,9 +598,6 @@ bool StartRecording(const std::string& path, std::string* error) {
   std::string head(MAGIC, sizeof MAGIC);
   head += char(VERSION);
   Write(head);
-  // Timers created before the recording began are named too: a replay finds them by these names.
-  const std::vector<TimerSlot>& timers = gToolkit.timers.timers;
-  for (size_t i = 0; i < timers.size(); ++i) RecordTimerNamed(int(i), timers[i].name);
   return true;
 }
 

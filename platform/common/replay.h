@@ -12,7 +12,7 @@
 //   0x46        the first timer turn of the run, the origin of the times: the events before it came during
 //               the start-up's own turn (Form_Load's DoEvents), and a replay runs them there too
 //   0x47        (version 2) the name of a timer: its index (byte), the name's length (varint) and text,
-//               written when the timer is created, before any firing of it
+//               written before its first firing; "#" and the index for a timer the window did not name
 // The game polls the four arrows on every tick, so a tick is a firing and a 0x43 record: four bytes, and
 // a run of equal ticks (an arrow held along a corridor) a few bytes in all. Varints are little-endian, seven
 // bits a byte, the top bit set on every byte but the last.
@@ -79,8 +79,6 @@ bool Replaying();
 // The first timer turn of the run sets the clock's origin for both.
 void ReplayTurnStarts(int64_t nowUs);
 void RecordTimer(int index, int64_t nowUs);
-// A timer was given its name (TimerSetName): a recording writes it.
-void RecordTimerNamed(int index, const char* name);
 void RecordKey(int16_t vk, int16_t shift, int64_t nowUs);
 void RecordPresence(bool present, int64_t nowUs);
 // The poll's answer as recorded (while replaying) or to be recorded; `live` is what the keys say now.

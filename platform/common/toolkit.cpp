@@ -238,7 +238,6 @@ void TimerSetName(TimerId timer, const char* name) {
   const int index = TimerIndexOf(timer);
   if (index < 0 || index >= int(gToolkit.timers.timers.size()) || name == nullptr) return;
   gToolkit.timers.timers[size_t(index)].name = name;
-  RecordTimerNamed(index, name);
 }
 
 TimerId TimerCreate(int intervalMs, TimerHandler handler) {

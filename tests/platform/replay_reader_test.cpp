@@ -1,11 +1,16 @@
 // The recording reader on bytes put together by hand: what each kind of record gives, whatever the machine.
 // The values are assembled from bytes, little end first, so bytes above 0x7F (signed on one machine, not on
-// another) and numbers of several bytes read the same everywhere.
+// another) and numbers of several bytes read the same everywhere. And the timers a replay fires: found by
+// the names they had when recorded, whatever order they are created in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/common/replay.h"
+#include "platform/headless/headless.h"
+#include "tests/platform/platform_test_util.h"
 
 namespace {
 
@@ -74,6 +79,64 @@ TEST(ReplayReader, EachKindOfRecordReadsTheSameOnAnyMachine) {
     ASSERT_TRUE(platform::ParseReplay(c.bytes, "r", &data, &error)) << error;
     EXPECT_EQ(Describe(data), c.read);
   }
+}
+
+// Two timers of the platform alone, each counting its firings.
+int gFired[2];
+void FireFirst() { ++gFired[0]; }
+void FireSecond() { ++gFired[1]; }
+
+struct OrderCase {
+  const char* name;
+  const char* names[2];        // of the first and the second timer when recorded, "" for none
+  const char* replayNames[2];  // when replayed
+  bool reversed;               // the replay creates the second first
+  int exitCode;
+};
+
+TEST(ReplayTimers, AReplayFindsEachTimerByItsNameWhateverTheOrderOfCreation) {
+  const OrderCase cases[] = {
+      {"named, in the same order", {"first", "second"}, {"first", "second"}, false, 0},
+      {"named, the other way round", {"first", "second"}, {"first", "second"}, true, 0},
+      {"unnamed, in the same order", {"", ""}, {"", ""}, false, 0},
+      {"named otherwise", {"first", "second"}, {"first", "third"}, false, 1},
+      // An unnamed timer is known by its index only: a named one in its place is not it.
+      {"unnamed, then named", {"", ""}, {"first", "second"}, false, 1},
+  };
+  const std::string path = platform_test::FreshFolder("replay-timers") + "/timers.zrp";
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto create = [](const char* const names[2], bool reversed) {
+      for (int k = 0; k < 2; ++k) {
+        const int i = reversed ? 1 - k : k;
+        TimerEnable(TimerCreate(i == 0 ? 10 : 30, i == 0 ? FireFirst : FireSecond, names[i]), true);
+      }
+    };
+    HeadlessReset();
+    gFired[0] = gFired[1] = 0;
+    std::string error;
+    ASSERT_TRUE(RecordTo(path, &error)) << error;
+    create(c.names, false);
+    HeadlessAdvance(95'000);
+    ASSERT_EQ(HeadlessEndRun(), 0);
+    const int recorded[2] = {gFired[0], gFired[1]};
+    ASSERT_EQ(recorded[0], 9);
+    ASSERT_EQ(recorded[1], 3);
+
+    HeadlessReset();
+    gFired[0] = gFired[1] = 0;
+    ASSERT_TRUE(ReplayFrom(path, &error)) << error;
+    create(c.replayNames, c.reversed);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunMessageLoop(), c.exitCode);
+    testing::internal::GetCapturedStderr();
+    if (c.exitCode == 0) {
+      EXPECT_EQ(gFired[0], recorded[0]);
+      EXPECT_EQ(gFired[1], recorded[1]);
+    }
+  }
+  HeadlessReset();
+  std::remove(path.c_str());
 }
 
 }  // namespace
