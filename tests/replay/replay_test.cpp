@@ -121,13 +121,10 @@ std::vector<Record> Records(const std::string& b) {
   return records;
 }
 
-// The first record with the tag, from the start or from the end.
-Record Find(const std::string& b, uint8_t tag, bool last = false) {
-  const std::vector<Record> records = Records(b);
-  for (size_t k = 0; k < records.size(); ++k) {
-    const Record& r = records[last ? records.size() - 1 - k : k];
+// The first record with the tag.
+Record Find(const std::string& b, uint8_t tag) {
+  for (const Record& r : Records(b))
     if (r.tag == tag) return r;
-  }
   ADD_FAILURE() << "no record " << int(tag);
   return {0, 0, 0};
 }
@@ -195,7 +192,8 @@ struct Spoiled {
   const char* name;
   std::function<std::string(const std::string& good)> spoil;  // the bytes of the file
   int exitCode;
-  std::function<std::string(const std::string& path, const std::string& good)> says;  // all of stderr; places in the good bytes
+  // All of stderr, for the file at path; the places it names are those of the good bytes.
+  std::function<std::string(const std::string& path, const std::string& good)> says;
   bool lastEventAsRecorded = false;
 };
 
@@ -318,18 +316,22 @@ TEST(Replay, EachSpoiledRecordingEndsTheProgramWithItsLineAndExitCode) {
       {"a firing 1000 days on",
        [&](const std::string& b) { return Insert(b, endOf(b), "\x03" + Varint(platform::MAX_RECORDING_MS)); }, 2,
        [&](const std::string& path, const std::string& b) {
-         return "zampo: " + path + " is not a Zampo recording: an event more than 1000 days after the start at byte " +
-                std::to_string(endOf(b)) + "\n";
+         return "zampo: " + path + " is not a Zampo recording: an event more than 1000 days after the start" +
+                " at byte " + std::to_string(endOf(b)) + "\n";
        }},
       {"a repeat past 1000 days",
-       [](const std::string& b) { return Insert(b, Find(b, 0x45).at + Find(b, 0x45).size, "\x45" + Varint(1ull << 40)); },
+       [](const std::string& b) {
+         return Insert(b, Find(b, 0x45).at + Find(b, 0x45).size, "\x45" + Varint(1ull << 40));
+       },
        2,
        [](const std::string& path, const std::string& b) {
-         return "zampo: " + path + " is not a Zampo recording: an event more than 1000 days after the start at byte " +
-                std::to_string(Find(b, 0x45).at + Find(b, 0x45).size) + "\n";
+         return "zampo: " + path + " is not a Zampo recording: an event more than 1000 days after the start" +
+                " at byte " + std::to_string(Find(b, 0x45).at + Find(b, 0x45).size) + "\n";
        }},
       {"a second name for a timer",
-       [](const std::string& b) { return Insert(b, 9, std::string("\x47\x00\x01x", 4) + std::string("\x47\x00\x01y", 4)); },
+       [](const std::string& b) {
+         return Insert(b, 9, std::string("\x47\x00\x01x", 4) + std::string("\x47\x00\x01y", 4));
+       },
        2, refused(" is not a Zampo recording: a second name for timer 0 at byte 13")},
       {"a timer name of 65 bytes",
        [](const std::string& b) { return Insert(b, 9, std::string("\x47\x05\x41", 3) + std::string(65, 'x')); }, 2,
