@@ -49,8 +49,9 @@ struct ReplayData {
   std::string summary;
 };
 
-// The most a recording may hold. The busiest play writes about 450 bytes a second (a tick every 10 ms, its
-// four polls, the other timers), so this holds ten hours of it; the parsed events take up to 20 times as
+// The most a recording may hold. A tick every 10 ms takes at most four bytes with its four polls, the other
+// timers a few more: under 450 bytes a second (arrows changed on every tick wrote 233 over whole games), so
+// this holds ten hours of the busiest play; the parsed events take up to 20 times as
 // much memory (a firing of two bytes is an event of 40), which is why a larger file is refused unread.
 constexpr int64_t MAX_RECORDING_BYTES = 16 << 20;
 // The latest time an event may have, from the origin: past it a recording is not one (and the sums of
