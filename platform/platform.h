@@ -190,7 +190,9 @@ void SoundSetMuted(bool muted);
 // window's presence changes, and what each PollKey answered. It ends with the game's summary when the
 // message loop ends.
 bool RecordTo(const std::string& path, std::string* error);
-// A replay reads the whole file first, refusing one that is not a recording or is cut short. Its events
+// A replay reads the whole file first, refusing one that is not a recording or is cut short, and before
+// reading a byte a folder, a device, a FIFO (a pipe handed over open is read) or a file larger than any
+// recording can be. Its events
 // then drive the game at their recorded pace, in place of the keys (Esc still quits), the window's
 // presence and the timers' own schedule. When the last event has run the window unloads; RunMessageLoop
 // returns 1, after one line on stderr, if the game's summary then differs from the recorded one.
