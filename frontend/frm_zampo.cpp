@@ -30,11 +30,11 @@ LabelStyle Style(double points, Rgb colour, Align align, bool opaque = true) {
 // The window and every control, in the window's order: an earlier control lies on top of a later one.
 void CreateControls() {
   FrmZampo& f = frmZampo;
-  f.tmrReady = TimerCreate(500, tmrReady_Timer);
-  f.tmrQuibo = TimerCreate(100, tmrQuibo_Timer);
-  f.tmrFlash = TimerCreate(500, tmrFlash_Timer);
+  f.tmrReady = TimerCreate(500, tmrReady_Timer, "tmrReady");
+  f.tmrQuibo = TimerCreate(100, tmrQuibo_Timer, "tmrQuibo");
+  f.tmrFlash = TimerCreate(500, tmrFlash_Timer, "tmrFlash");
   f.pctBack = SurfaceCreate(OFF_WINDOW, 0, 32, 192, Rgb{128, 64, 64}, false);
-  f.tmrKeyBoard = TimerCreate(10, tmrKeyBoard_Timer);
+  f.tmrKeyBoard = TimerCreate(10, tmrKeyBoard_Timer, "tmrKeyBoard");
   f.pctTiles = SurfaceCreate(OFF_WINDOW, 0, 256, 352, BLACK, false);
   f.pctpicture = SurfaceCreate(OFF_WINDOW, 0, 448, 495, Rgb{0, 0, 128}, false);
   f.pctStats = SurfaceCreate(0, 520, 448, 32, BLACK, true);

@@ -100,8 +100,17 @@ int16_t PollKey(int16_t vk);
 // disabled. Enabling a disabled timer makes it first fire one interval later; enabling an enabled timer
 // changes nothing.
 using TimerHandler = void (*)();
-// Called by Form_Load, once for each of the window's four timers.
 TimerId TimerCreate(int intervalMs, TimerHandler handler);
+// The name (a string that lives for the run, such as the control's name) is how recordings know a timer,
+// whatever the order the timers were created in: it must not change while recordings made with it are to
+// be replayed, and no two timers share one.
+void TimerSetName(TimerId timer, const char* name);
+// Called by Form_Load, once for each of the window's four timers.
+inline TimerId TimerCreate(int intervalMs, TimerHandler handler, const char* name) {
+  const TimerId timer = TimerCreate(intervalMs, handler);
+  TimerSetName(timer, name);
+  return timer;
+}
 // Called by the game flow (the tick, the ready sequence, the attract screen's timers) and Form_Load.
 void TimerEnable(TimerId timer, bool enabled);
 
@@ -181,7 +190,9 @@ void SoundSetMuted(bool muted);
 // window's presence changes, and what each PollKey answered. It ends with the game's summary when the
 // message loop ends.
 bool RecordTo(const std::string& path, std::string* error);
-// A replay reads the whole file first, refusing one that is not a recording or is cut short. Its events
+// A replay reads the whole file first, refusing one that is not a recording or is cut short, and before
+// reading a byte a folder, a device, a FIFO (a pipe handed over open is read) or a file larger than any
+// recording can be. Its events
 // then drive the game at their recorded pace, in place of the keys (Esc still quits), the window's
 // presence and the timers' own schedule. When the last event has run the window unloads; RunMessageLoop
 // returns 1, after one line on stderr, if the game's summary then differs from the recorded one.

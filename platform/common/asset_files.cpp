@@ -43,14 +43,26 @@ std::string KindOfFile(mode_t mode) {
 
 }  // namespace
 
-std::FILE* OpenRegularFile(const std::string& path, std::string* reason) {
+namespace {
+
+// A pipe without a name: what the kernel says the descriptor is ("pipe:[inode]"), not a FIFO of some folder.
+bool UnnamedPipe(int fd) {
+  char link[64];
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = readlink(self.c_str(), link, sizeof link - 1);
+  return n > 5 && std::memcmp(link, "pipe:", 5) == 0;
+}
+
+}  // namespace
+
+std::FILE* OpenRegularFile(const std::string& path, std::string* reason, bool orPipe) {
   // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may do anything.
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
     *reason = std::strerror(errno);
     return nullptr;
   }
-  if (!S_ISREG(st.st_mode)) {
+  if (!S_ISREG(st.st_mode) && !(orPipe && S_ISFIFO(st.st_mode))) {
     *reason = KindOfFile(st.st_mode) + ", not a regular file";
     return nullptr;
   }
@@ -60,8 +72,11 @@ std::FILE* OpenRegularFile(const std::string& path, std::string* reason) {
     *reason = std::strerror(errno);
     return nullptr;
   }
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *reason = "it changed into something that is not a regular file while it was opened";
+  const bool wasFifo = S_ISFIFO(st.st_mode);
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (orPipe && S_ISFIFO(st.st_mode) && UnnamedPipe(fd)))) {
+    *reason = wasFifo && S_ISFIFO(st.st_mode)
+                  ? "a FIFO, not a regular file"
+                  : "it changed into something that is not a regular file while it was opened";
     close(fd);
     return nullptr;
   }

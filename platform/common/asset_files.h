@@ -18,8 +18,10 @@ std::string FindFileAnyCase(const std::string& path);
 
 // Opens a file found by FindFileAnyCase for reading, if it is a regular file or a link to one. A FIFO, a
 // device or a folder is refused without being waited on. Null, with the reason (which does not repeat the
-// path), when it cannot be opened.
-std::FILE* OpenRegularFile(const std::string& path, std::string* reason);
+// path), when it cannot be opened. With orPipe, a pipe the program was handed already open (the shell's
+// `<(zcat game.gz)` names one /dev/fd/N) is taken too: its writer exists, while a named FIFO may never get
+// one. The caller then reads it with a bound of its own, as it has no size to check first.
+std::FILE* OpenRegularFile(const std::string& path, std::string* reason, bool orPipe = false);
 
 // The most a sound may last and the most its samples may take once decoded. SDL allocates what a WAV
 // header declares before it reads a sample, and SDL_mixer then converts the whole of it to the device's

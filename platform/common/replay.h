@@ -11,8 +11,15 @@
 //   0x45        the last firing and its polls again, n more times (varint), each as far after the last
 //   0x46        the first timer turn of the run, the origin of the times: the events before it came during
 //               the start-up's own turn (Form_Load's DoEvents), and a replay runs them there too
+//   0x47        (version 2) the name of a timer: its index (byte), the name's length (varint) and text,
+//               written before its first firing; "#" and the index for a timer the window did not name
 // The game polls the four arrows on every tick, so a tick is a firing and a 0x43 record: four bytes, and
-// a run of equal ticks (an arrow held along a corridor) a few bytes in all.
+// a run of equal ticks (an arrow held along a corridor) a few bytes in all. Varints are little-endian, seven
+// bits a byte, the top bit set on every byte but the last.
+//
+// A replay finds each timer by its name, so that the window may create its timers in another order. Version
+// 1 named none: its indexes are the creation order of the window's four timers when it was written
+// (VERSION_1_TIMERS).
 #pragma once
 
 #include <cstdint>
@@ -25,12 +32,12 @@ namespace platform {
 struct ReplayEvent {
   enum Kind : uint8_t { Timer, Key, Presence };
   Kind kind = Timer;
-  int16_t a = 0;          // timer index, key code or presence
+  bool early = false;     // before the first timer turn: runs in the replay's first turn
+  int16_t a = 0;          // the file's timer index, key code or presence
   int16_t b = 0;          // shift state of a key
   int64_t atMs = 0;       // since the first timer turn of the run
   uint32_t firstPoll = 0; // its polls: polls[firstPoll .. firstPoll + pollCount)
   uint32_t pollCount = 0;
-  bool early = false;     // before the first timer turn: runs in the replay's first turn
   uint64_t times = 1;
   int64_t everyMs = 0;
 };
@@ -38,11 +45,27 @@ struct ReplayEvent {
 struct ReplayData {
   std::vector<ReplayEvent> events;
   std::vector<uint8_t> polls;  // each 0..3: bit 0 the latch, bit 1 held
+  std::vector<std::string> timers;  // the name of each timer index of the file ("" for one never named)
   std::string summary;
 };
 
+// The most a recording may hold. A tick every 10 ms takes at most four bytes with its four polls, the other
+// timers a few more: under 450 bytes a second (arrows changed on every tick wrote 233 over whole games), so
+// this holds ten hours of the busiest play; the parsed events take up to 20 times as
+// much memory (a firing of two bytes is an event of 40), which is why a larger file is refused unread.
+constexpr int64_t MAX_RECORDING_BYTES = 16 << 20;
+// The latest time an event may have, from the origin: past it a recording is not one (and the sums of
+// its times could overflow).
+constexpr int64_t MAX_RECORDING_MS = int64_t(1000) * 24 * 3600 * 1000;
+// The longest timer name a recording may hold.
+constexpr uint64_t MAX_TIMER_NAME = 64;
+// The timers of a version 1 recording, by index.
+constexpr const char* VERSION_1_TIMERS[] = {"tmrReady", "tmrQuibo", "tmrFlash", "tmrKeyBoard"};
+
 // Reads a recording. Returns false with the reason when the file cannot be read, is not a recording, or is cut
-// short.
+// short. A FIFO, a device or a folder is refused before it is opened or waited on, as the pictures are
+// (OpenRegularFile); a pipe the program was handed open is read up to MAX_RECORDING_BYTES; a file larger
+// than that is refused before a byte of it is read.
 bool ReadReplay(const std::string& path, ReplayData* out, std::string* error);
 // The same from bytes in memory; `name` names them in the reason.
 bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* out, std::string* error);

@@ -15,6 +15,7 @@ struct TimerSlot {
   bool enabled = false;
   int64_t dueUs = 0;          // when it fires next, while enabled
   uint64_t firedInRun = 0;    // the run that fired it last: one run fires each timer at most once
+  const char* name = "";      // what recordings call it, as their replays find it whatever its index
 };
 
 struct TimerScheduler {

@@ -234,6 +234,12 @@ int16_t PollKey(int16_t vk) {
   return ReplayPoll(state);  // a recording notes the answer; a replay gives the recorded one
 }
 
+void TimerSetName(TimerId timer, const char* name) {
+  const int index = TimerIndexOf(timer);
+  if (index < 0 || index >= int(gToolkit.timers.timers.size()) || name == nullptr) return;
+  gToolkit.timers.timers[size_t(index)].name = name;
+}
+
 TimerId TimerCreate(int intervalMs, TimerHandler handler) {
   const int index = SchedulerAdd(gToolkit.timers, int64_t(intervalMs) * 1000, handler);
   return AddControl(ControlKind::Timer, index);
