@@ -58,9 +58,7 @@ Rect ScaleRect(const PixelView& screen, const PictureLayout& layout, const Image
   return to;
 }
 
-}  // namespace platform
-
-namespace platform {
+// ---- The picture filling the screen -------------------------------------------------------------------------
 
 namespace {
 

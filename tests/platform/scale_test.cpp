@@ -175,10 +175,11 @@ struct Filling : testing::Test {
   std::vector<uint32_t> pixels;
   PixelView screen;
 
-  // Every pixel a colour of its own, unlike its neighbours in each channel.
-  void Open(int screenW, int screenH, int pictureW = GAME_W, int pictureH = GAME_H) {
-    fit = FitPicture(screenW, screenH, pictureW, pictureH);
-    picture.Resize(pictureW, pictureH, 0);
+  // Every pixel a colour drawn from a fixed seed, so that neighbours differ and a pixel taken from the
+  // wrong place shows.
+  void Open(int screenW, int screenH) {
+    fit = FitPicture(screenW, screenH, GAME_W, GAME_H);
+    picture.Resize(GAME_W, GAME_H, 0);
     std::srand(7);
     for (uint32_t& p : picture.pixels) p = uint32_t(std::rand()) & 0x00FFFFFF;
     pixels.assign(size_t(screenW) * size_t(screenH), UNTOUCHED);
