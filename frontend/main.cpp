@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
   if (const int exitCode = ParseOptions(argc, argv); exitCode >= 0) return exitCode;
-  SetWindowSettings({Options.scale, Options.fullscreen});
+  SetWindowSettings({Options.scale, Options.fullscreen, Options.pixelPerfect});
   Form_Load();
   return RunMessageLoop();
 }

@@ -50,6 +50,8 @@ const OptionRow OPTIONS[] = {
      TakeScale},
     {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter switches)",
      [](const char*, std::string*) { return Options.fullscreen = true; }},
+    {"--pixel-perfect", nullptr, "full screen at the largest whole scale, not filling the screen (F10 switches)",
+     [](const char*, std::string*) { return Options.pixelPerfect = true; }},
 };
 
 // The keys as the window reads them; the manual page and the README show the same list.
@@ -63,6 +65,7 @@ constexpr const char* KEYS_HELP =
     "  arrow keys            steer the Zampo (the keypad's too, NumLock off)\n"
     "  M                     sound off and on again\n"
     "  F11, Alt+Enter        full screen and back\n"
+    "  F10                   full screen filled or pixel-perfect (at once, or for the next one)\n"
     "  Esc                   quit, at any moment\n"
     "  A gamepad: the d-pad or the left stick steers; Start is 1, the west button 2, Back I,\n"
     "  the shoulders P and V.\n";

@@ -12,6 +12,7 @@ struct ProgramOptions {
   std::string replay;  // --replay FILE: play FILE back in the window, without keys
   int16_t scale;  // --scale N: the window's whole scale, 1..8; 0: the desktop's
   bool fullscreen;  // --fullscreen: start in full screen
+  bool pixelPerfect;  // --pixel-perfect: full screen at the largest whole scale, not filled
 };
 extern ProgramOptions Options;
 

@@ -60,10 +60,13 @@ void WindowShow(int width, int height, Rgb background, const uint32_t* icon32);
 // asked for on the command line; every pixel of the window image becomes a scale x scale block.
 // fullScreen: start in full screen. F11 and Alt+Enter switch between the window and full screen inside
 // the platform; the game never sees those keys, and draws at its own size whatever the settings are.
+// pixelPerfect: full screen shows the largest whole scale that fits rather than filling the screen's
+// height; F10 switches it (in full screen at once, else for the next full screen).
 // Called by main before Form_Load; without it the window takes the desktop's scale.
 struct WindowSettings {
   int16_t scale = 0;
   bool fullScreen = false;
+  bool pixelPerfect = false;
 };
 void SetWindowSettings(const WindowSettings& settings);
 // Lets every waiting event (key-downs, due timers, repaints) run once, then returns. Called by Form_Load.

@@ -16,7 +16,8 @@
 # BENCH_KEEP            keep the logs (default: only when the run fails); they are in the folder printed
 # BENCH_SCREEN_PLAY_SECONDS, BENCH_SCREEN_FLOOR_SECONDS
 #                       each row of the screens table: play at scale 1, 2 and 3 on a 3840 x 2160 screen and
-#                       in full screen on a 1920 x 1080 one, then the floor at the same size (default 40, 30)
+#                       in full screen, filled and pixel-perfect, on a 1920 x 1080 and a 3840 x 2160 one,
+#                       then the floor at the same size (default 40, 30)
 # BENCH_SCREENS         "no" leaves the screens table out, "only" runs nothing else
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -177,7 +178,7 @@ bash "$here/bench/real/latency.sh" "$build" || fail "the input latency could not
 stop_x
 fi
 
-# ---- The screens: scale 1, 2, 3 and full screen, each beside the floor at the same size -----------------------
+# ---- The screens: scale 1, 2, 3 and full screen (filled, pixel-perfect), each beside the floor at the same size ---
 # screen_row NAME GEOMETRY WM [OPTION...]: the game plays on a screen of its own, then the floor runs there
 # with the same options (its sixteen blocks scaled as the game's picture is); one row of the table.
 screen_row() {
@@ -224,6 +225,9 @@ if [[ "${BENCH_SCREENS:-yes}" != no ]]; then
   screen_row "scale 2" 3840x2160x24 "" --scale 2
   screen_row "scale 3" 3840x2160x24 "" --scale 3
   screen_row "full screen 1920 x 1080" 1920x1080x24 wm --fullscreen
+  screen_row "full screen 1920 x 1080, pixel-perfect" 1920x1080x24 wm --fullscreen --pixel-perfect
+  screen_row "full screen 3840 x 2160" 3840x2160x24 wm --fullscreen
+  screen_row "full screen 3840 x 2160, pixel-perfect" 3840x2160x24 wm --fullscreen --pixel-perfect
   echo
   "$bin/bench_real_report" --screens "${rows[@]}" $markdown
 fi

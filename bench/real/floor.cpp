@@ -1,4 +1,4 @@
-// bench_real_floor SECONDS LOG [--idle] [--scale K] [--fullscreen]
+// bench_real_floor SECONDS LOG [--idle] [--scale K] [--fullscreen] [--pixel-perfect]
 //
 // The floor under the game's figures: the least a program can do that keeps the same pace and shows the
 // same kind of change. A bare SDL window of the game's size ticks at 100 Hz and on every tick shows
@@ -6,8 +6,10 @@
 // shows nothing at all. It waits as the game's backend does: SDL's event wait for the whole milliseconds,
 // clock_nanosleep for the rest. It records its ticks and presents in a log of the same form as
 // zampo_timed's, and ends after SECONDS or on Esc. With --scale K its window and its blocks are K times
-// the size, as the game's are at scale K; with --fullscreen it takes the whole screen and its blocks the
-// largest whole scale at which the game's window fits, centred, as the game's picture does there.
+// the size, as the game's are at scale K; with --fullscreen it takes the whole screen and its blocks are
+// enlarged as the game's picture is there: filling the screen's height (each block a pixel wider and
+// higher, as the filter's blends reach one pixel beyond a changed rectangle), or with --pixel-perfect at
+// the largest whole scale at which the game's window fits; centred either way.
 #include <SDL.h>
 #include <time.h>
 
@@ -33,6 +35,8 @@ benchreal::Log gLog;
 
 struct Layout {
   int scale = 1, left = 0, top = 0;
+  double ratio = 1;  // screen pixels per game pixel: the scale, or the filled full screen's fraction
+  int block = BLOCK;  // a block's side on the screen
 } gLayout;
 
 bool HandleEvent(const SDL_Event& e) {  // false: end
@@ -43,9 +47,10 @@ bool HandleEvent(const SDL_Event& e) {  // false: end
 // Sixteen blocks spread over the play field's area, each repainted in a new colour every tick.
 void PaintBlocks(SDL_Surface* s, int64_t tick, SDL_Rect* rects) {
   if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  const int k = gLayout.scale, size = BLOCK * k;
+  const double k = gLayout.ratio;
+  const int size = gLayout.block;
   for (int i = 0; i < BLOCKS; ++i) {
-    const int x = gLayout.left + (16 + (i % 4) * 104) * k, y = gLayout.top + (60 + (i / 4) * 110) * k;
+    const int x = gLayout.left + int((16 + (i % 4) * 104) * k), y = gLayout.top + int((60 + (i / 4) * 110) * k);
     rects[i] = {x, y, size, size};
     const Uint32 colour = SDL_MapRGB(s->format, Uint8(tick * 3 + i * 40), Uint8(tick * 5), Uint8(255 - i * 12));
     for (int row = 0; row < size; ++row) {
@@ -82,10 +87,11 @@ int main(int argc, char** argv) {
   gLog.Add({EventKind::Mark, int32_t(MarkKind::ProcessStart), NowNs(), 0, 0, 0, 0});
   const int64_t runNs = int64_t(std::atof(argv[1]) * 1e9);
   const char* logPath = argv[2];
-  bool idle = false, fullScreen = false;
+  bool idle = false, fullScreen = false, pixelPerfect = false;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--idle") == 0) idle = true;
     if (std::strcmp(argv[i], "--fullscreen") == 0) fullScreen = true;
+    if (std::strcmp(argv[i], "--pixel-perfect") == 0) pixelPerfect = true;
     if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) gLayout.scale = std::max(1, std::atoi(argv[++i]));
   }
 
@@ -124,8 +130,17 @@ int main(int argc, char** argv) {
       return 1;
     }
     gLayout.scale = std::max(1, std::min(surface->w / WINDOW_W, surface->h / WINDOW_H));
-    gLayout.left = (surface->w - WINDOW_W * gLayout.scale) / 2;
-    gLayout.top = (surface->h - WINDOW_H * gLayout.scale) / 2;
+    gLayout.ratio = gLayout.scale;
+    gLayout.block = BLOCK * gLayout.scale;
+    if (!pixelPerfect) {
+      gLayout.ratio = std::max(1.0, std::min(double(surface->w) / WINDOW_W, double(surface->h) / WINDOW_H));
+      gLayout.block = std::min(int(BLOCK * gLayout.ratio) + 2, surface->h);
+    }
+    gLayout.left = (surface->w - int(WINDOW_W * gLayout.ratio)) / 2;
+    gLayout.top = (surface->h - int(WINDOW_H * gLayout.ratio)) / 2;
+  } else {
+    gLayout.ratio = gLayout.scale;
+    gLayout.block = BLOCK * gLayout.scale;
   }
   SDL_FillRect(surface, nullptr, 0);
   SDL_UpdateWindowSurface(window);
@@ -150,7 +165,7 @@ int main(int argc, char** argv) {
       const int64_t presentStart = NowNs(), presentCpu = benchreal::ThreadCpuNs();
       SDL_UpdateWindowSurfaceRects(window, rects, BLOCKS);
       const int64_t presentEnd = NowNs();
-      const int side = BLOCK * gLayout.scale;
+      const int side = gLayout.block;
       gLog.Add({EventKind::Present, BLOCKS, presentStart, presentEnd - presentStart, BLOCKS * side * side, 0,
                 benchreal::ThreadCpuNs() - presentCpu});
     }

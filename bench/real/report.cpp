@@ -16,7 +16,7 @@
 //
 // With --screens it prints one row per screen the game played on (a scale, or full screen): the CPU of
 // the program and the X server while the tick runs beside the floor's at the same window size, and the
-// refreshes, whose p99 is held under 1 ms at scale 3.
+// refreshes, whose p99 is held under 1 ms at scale 3 and in full screen.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -375,7 +375,7 @@ int ScreensTable(int argc, char** argv) {
                 "refresh mean / p99 (ms) | floor refresh p99 (ms) | pixels per refresh | |\n"
                 "|---|---|---|---|---|---|---|---|\n");
   else
-    std::printf("  %-26s %12s %12s %8s %18s %12s %10s\n", "screen", "CPU %", "floor %", "ratio", "refresh mean/p99",
+    std::printf("  %-40s %12s %12s %8s %18s %12s %10s\n", "screen", "CPU %", "floor %", "ratio", "refresh mean/p99",
                 "floor p99", "pixels");
   for (int i = 0; i + 3 < argc; i += 4) {
     const std::string name = argv[i];
@@ -392,7 +392,8 @@ int ScreensTable(int argc, char** argv) {
     const double cpu = play.runningCpuPct + play.runningXcpuPct, floorCpu = f.cpuPct + f.xcpuPct;
     const double ratio = floorCpu > 0 ? cpu / floorCpu : NAN;
     const double p99 = Percentile(play.presentMs, 0.99);
-    const bool p99Held = name == "scale 3";  // the target the refresh is held to
+    // The targets the refresh is held to: at scale 3 and in every full screen.
+    const bool p99Held = name == "scale 3" || name.rfind("full screen", 0) == 0;
     int verdict = Verdict(ratio, ratio <= 1.5);
     if (p99Held && verdict >= 0) verdict = Verdict(p99, p99 < 1.0);
     if (verdict < 0) ++gMissed;
@@ -403,7 +404,7 @@ int ScreensTable(int argc, char** argv) {
                   Num(floorCpu, 2).c_str(), Num(ratio, 2).c_str(), refresh.c_str(),
                   Num(Percentile(f.presentMs, 0.99), 3).c_str(), Num(Mean(play.pixels), 0).c_str(), v);
     else
-      std::printf("  %-26s %12s %12s %8s %18s %12s %10s  %s\n", name.c_str(), Num(cpu, 2).c_str(),
+      std::printf("  %-40s %12s %12s %8s %18s %12s %10s  %s\n", name.c_str(), Num(cpu, 2).c_str(),
                   Num(floorCpu, 2).c_str(), Num(ratio, 2).c_str(), refresh.c_str(),
                   Num(Percentile(f.presentMs, 0.99), 3).c_str(), Num(Mean(play.pixels), 0).c_str(), v);
   }

@@ -1,9 +1,10 @@
 // The window's picture on a bigger screen: which whole scale the desktop asks for, where the picture lies
-// in the window or on the full screen, and the nearest-neighbour enlargement of the changed rectangles.
-// Pure arithmetic on pixels, shared by the SDL backend and its tests.
+// in the window or on the full screen, the nearest-neighbour enlargement of the changed rectangles, and the
+// sharp fit that fills a full screen. Pure arithmetic on pixels, shared by the SDL backend and its tests.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/common/raster.h"
 
@@ -36,5 +37,43 @@ Rect ScaleRect(const PixelView& screen, const PictureLayout& layout, const Image
 
 // The screen rectangle that the picture's rectangle r covers.
 Rect ScaledRect(const PictureLayout& layout, const Rect& r);
+
+// ---- The picture filling the screen -------------------------------------------------------------------------
+// A whole scale leaves most of a common screen black (553 lines fit a 1080-line screen once), so full screen
+// shows the picture as large as the screen allows with its shape kept, centred, and sharp: every picture
+// pixel is first enlarged to `scale` x `scale`, the next whole number above the fit, and that image is
+// filtered down (bilinear) to the fitted size. Only where two blocks meet does an output pixel mix two
+// colours; every other one has its picture pixel's colour, and every row and column of the picture keeps the
+// same width to a fraction of a pixel (a nearest-neighbour fit would double some rows and not their
+// neighbours). The filter is separable: each output column and row reads one picture pixel, or two
+// neighbours, by its tap.
+struct FilterTap {
+  int from = 0;         // the picture's column (or row)
+  uint32_t weight = 0;  // 0..255: how much of the next one, from + 1, is mixed in (in 256ths)
+};
+struct FilledFit {
+  int scale = 1;                  // the whole enlargement before the filter
+  Rect place;                     // the fitted picture on the screen
+  int pictureW = 0, pictureH = 0;
+  std::vector<FilterTap> columns;  // one per column of `place`, left to right
+  std::vector<FilterTap> rows;     // one per row of `place`, top to bottom
+  // Scratch of FilterRect: two picture rows filtered across, the row each holds (-1: none).
+  std::vector<uint32_t> across[2];
+  int acrossRow[2] = {-1, -1};
+};
+
+// The fit of a pictureW x pictureH picture on a screen of screenW x screenH: as large as the screen allows
+// with the picture's shape kept (rounded to whole pixels), centred. On a screen smaller than the picture on
+// either side it is the picture at scale 1, placed as LayoutPicture places it.
+FilledFit FitPicture(int screenW, int screenH, int pictureW, int pictureH);
+// True when the fit is a whole scale (the fitted size is `scale` times the picture's): then it is exactly
+// the picture in scale x scale blocks, which ScaleRect draws faster.
+bool IsWholeScale(const FilledFit& fit);
+// The screen rectangle whose pixels read something of the picture's rectangle r (its neighbours' blends
+// included): what changes on the screen when r changes.
+Rect FilteredRect(const FilledFit& fit, const Rect& r);
+// Filters the picture onto the screen in FilteredRect(fit, r), clipped to the screen. Returns the screen
+// rectangle written. The picture must be fit.pictureW x fit.pictureH.
+Rect FilterRect(const PixelView& screen, FilledFit& fit, const Image& picture, const Rect& r);
 
 }  // namespace platform

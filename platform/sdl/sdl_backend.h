@@ -42,7 +42,8 @@ SDL_Window* SdlCreateWindow(int width, int height);
 // A window event: the whole window is repainted after whatever may have lost its picture. Called by the
 // message loop for every window event.
 void SdlScreenWindowEvent(const SDL_WindowEvent& e);
-// F11 and Alt+Enter switch between the window and full screen. True when the key was one of them: it is
+// F11 and Alt+Enter switch between the window and full screen; F10 between the filled full screen and the
+// pixel-perfect one (at once in full screen, else for the next). True when the key was one of them: it is
 // then the platform's, not the game's. Called by the message loop for every key-down and key-up.
 bool SdlScreenKey(const SDL_KeyboardEvent& e);
 // Lets go of the screen's images; called once as the program closes, before the window is destroyed.

@@ -6,7 +6,9 @@
 // the X server twenty times as much for the game's few 32 x 32 changes a tick. At scale 1 the window
 // image is composed straight into the window surface; at a larger scale it is composed at its own size
 // and each changed rectangle is then enlarged into the window surface, every pixel a k x k block, so the
-// labels are scaled with the picture like everything else (see README: why not crisp text).
+// labels are scaled with the picture like everything else (see README: why not crisp text). Full screen
+// fills the screen's height with the picture, sharply filtered (scale.h), unless it is asked to keep a
+// whole scale (--pixel-perfect, F10); the filter, too, runs on the changed rectangles only.
 #include <SDL.h>
 
 #include <cstdio>
@@ -22,14 +24,23 @@ using namespace platform;
 
 namespace {
 
+struct ScreenState;
+// One way of bringing the changed rectangles of the window image onto the screen view, adding the screen
+// rectangles it wrote to screenRects. The layout picks one for each new window surface.
+using Enlarge = void (*)(ScreenState& s, const PixelView& screen, DirtyRects& rects);
+
 struct ScreenState {
   WindowSettings settings;              // from main, before the window opens
   SDL_Window* window = nullptr;
   int scale = 1;                        // the window's whole scale k
   bool fullScreen = false;
+  bool pixelPerfect = false;            // full screen keeps the largest whole scale (F10 switches)
   SDL_Surface* composedInto = nullptr;  // the window surface last presented to, to notice a new one
   int composedW = 0, composedH = 0;
-  PictureLayout layout;                 // where the picture lies on that surface
+  PictureLayout layout;                 // where the picture lies on that surface, at a whole scale
+  FilledFit fit;                        // or, filling a full screen, its fit
+  Rect placed;                          // the screen rectangle the picture covers (the rest is black)
+  Enlarge enlarge = nullptr;            // how the picture gets there
   Image picture;                        // the window image at its own size, kept while it is enlarged
   SDL_Surface* shadow = nullptr;        // a 32-bit image of the surface's size when the surface is not
   std::vector<Rect> screenRects;        // scratch: the rectangles of the window surface that changed
@@ -58,11 +69,52 @@ void ChooseFramebuffer(SDL_Window* window) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, native ? "0" : "1");
 }
 
-// Where the picture goes on a window surface of that size: at the window's scale, or in full screen at
-// the largest whole scale that fits, centred.
-PictureLayout LayoutFor(int surfaceW, int surfaceH) {
+// The window image composed straight onto the screen, as it always was at its own size.
+void AtOwnSize(ScreenState& s, const PixelView& screen, DirtyRects& rects) {
+  const Rect& at = s.placed;
+  const PixelView shifted{screen.pixels + size_t(at.y) * screen.pitch + at.x, at.w, at.h, screen.pitch};
+  ComposeRects(rects.Rects(), shifted);
+  for (const Rect& r : rects.Rects()) s.screenRects.push_back(Offset(Intersect(r, {0, 0, at.w, at.h}), at.x, at.y));
+}
+
+// The window image composed at its own size, kept for the enlargement; a new size is composed whole.
+void ComposeApart(ScreenState& s, DirtyRects& rects) {
   const Rect area = WindowArea();
-  return LayoutPicture(surfaceW, surfaceH, area.w, area.h, gScreen.fullScreen ? surfaceW : gScreen.scale);
+  if (s.picture.width != area.w || s.picture.height != area.h) {
+    s.picture.Resize(area.w, area.h, 0);
+    rects.Clear();
+    rects.Add(area);
+  }
+  ComposeRects(rects.Rects(), ViewOf(s.picture));
+}
+
+void InBlocks(ScreenState& s, const PixelView& screen, DirtyRects& rects) {
+  ComposeApart(s, rects);
+  for (const Rect& r : rects.Rects()) s.screenRects.push_back(ScaleRect(screen, s.layout, s.picture, r));
+}
+
+void Filtered(ScreenState& s, const PixelView& screen, DirtyRects& rects) {
+  ComposeApart(s, rects);
+  for (const Rect& r : rects.Rects()) s.screenRects.push_back(FilterRect(screen, s.fit, s.picture, r));
+}
+
+// Where the picture goes on a window surface of that size, and how: at the window's scale; in full screen
+// filling the screen, or at the largest whole scale that fits when it is to be pixel-perfect, centred. A
+// fit that comes out a whole scale is drawn as one.
+void LayOut(ScreenState& s, int surfaceW, int surfaceH) {
+  const Rect area = WindowArea();
+  const bool fill = s.fullScreen && !s.pixelPerfect;
+  if (fill) s.fit = FitPicture(surfaceW, surfaceH, area.w, area.h);
+  if (fill && !IsWholeScale(s.fit)) {
+    s.placed = s.fit.place;
+    s.enlarge = Filtered;
+  } else {
+    const int scale = fill ? s.fit.scale : s.fullScreen ? MAX_SCALE : s.scale;
+    s.layout = LayoutPicture(surfaceW, surfaceH, area.w, area.h, scale);
+    s.placed = ScaledRect(s.layout, area);
+    s.enlarge = s.layout.scale == 1 ? AtOwnSize : InBlocks;
+  }
+  s.placed = Intersect(s.placed, {0, 0, surfaceW, surfaceH});
 }
 
 void SwitchFullScreen() {
@@ -79,6 +131,15 @@ void SwitchFullScreen() {
   InvalidateAll();
 }
 
+// F10: the filled full screen or the pixel-perfect one; in full screen at once, else for the next one.
+void SwitchPixelPerfect() {
+  ScreenState& s = gScreen;
+  s.pixelPerfect = !s.pixelPerfect;
+  if (!s.fullScreen) return;
+  s.composedInto = nullptr;  // laid out anew and painted whole, the black around it too
+  InvalidateAll();
+}
+
 }  // namespace
 
 void SetWindowSettings(const WindowSettings& settings) { gScreen.settings = settings; }
@@ -89,6 +150,7 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   SDL_GetDisplayBounds(0, &bounds);
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = bounds;
   s.fullScreen = s.settings.fullScreen;
+  s.pixelPerfect = s.settings.pixelPerfect;
   int x = 0, y = 0;
   PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width, height, &x,
               &y);
@@ -130,8 +192,11 @@ void platform::SdlScreenWindowEvent(const SDL_WindowEvent& e) {
 bool platform::SdlScreenKey(const SDL_KeyboardEvent& e) {
   const SDL_Keycode sym = e.keysym.sym;
   const bool altEnter = (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0;
-  if (sym != SDLK_F11 && !altEnter) return false;
-  if (e.type == SDL_KEYDOWN && e.repeat == 0 && gScreen.window != nullptr) SwitchFullScreen();
+  void (*const action)() = sym == SDLK_F11 || altEnter ? SwitchFullScreen
+                           : sym == SDLK_F10           ? SwitchPixelPerfect
+                                                       : nullptr;
+  if (action == nullptr) return false;
+  if (e.type == SDL_KEYDOWN && e.repeat == 0 && gScreen.window != nullptr) action();
   return true;
 }
 
@@ -158,7 +223,7 @@ void platform::BackendPresent(DirtyRects& rects) {
     s.composedInto = target;
     s.composedW = target->w;
     s.composedH = target->h;
-    s.layout = LayoutFor(target->w, target->h);
+    LayOut(s, target->w, target->h);
     rects.Clear();
     rects.Add(area);
   }
@@ -170,29 +235,12 @@ void platform::BackendPresent(DirtyRects& rects) {
   }
   SDL_Surface* into = direct ? target : s.shadow;
   const PixelView screen{static_cast<uint32_t*>(into->pixels), into->w, into->h, into->pitch / 4};
-  const PictureLayout& at = s.layout;
-  const Rect picture = Intersect(ScaledRect(at, area), {0, 0, screen.width, screen.height});
 
   if (SDL_MUSTLOCK(into)) SDL_LockSurface(into);
   const Rect whole{0, 0, screen.width, screen.height};
-  if (fresh && picture != whole) FillRect(screen, whole, 0);  // the black around the picture
+  if (fresh && s.placed != whole) FillRect(screen, whole, 0);  // the black around the picture
   s.screenRects.clear();
-  if (at.scale == 1) {
-    // At its own size the window image is composed straight onto the screen, as it always was.
-    const PixelView shifted{screen.pixels + size_t(at.top) * screen.pitch + at.left, picture.w, picture.h,
-                            screen.pitch};
-    ComposeRects(rects.Rects(), shifted);
-    for (const Rect& r : rects.Rects())
-      s.screenRects.push_back(Offset(Intersect(r, {0, 0, picture.w, picture.h}), at.left, at.top));
-  } else {
-    if (s.picture.width != area.w || s.picture.height != area.h) {
-      s.picture.Resize(area.w, area.h, 0);
-      rects.Clear();
-      rects.Add(area);
-    }
-    ComposeRects(rects.Rects(), ViewOf(s.picture));
-    for (const Rect& r : rects.Rects()) s.screenRects.push_back(ScaleRect(screen, at, s.picture, r));
-  }
+  s.enlarge(s, screen, rects);
   if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
   if (fresh) {
     s.screenRects.clear();

@@ -46,7 +46,7 @@ SdlWindowState gSdl;
 
 
 void HandleEvent(const SDL_Event& e) {
-  // F11 and Alt+Enter switch to full screen and back: the platform's keys, never the game's.
+  // F11 and Alt+Enter switch to full screen and back, F10 its kind: the platform's keys, never the game's.
   if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && SdlScreenKey(e.key)) return;
   if (SdlHandleInputEvent(e)) return;  // keys and the other input devices: sdl_input.cpp
   switch (e.type) {

@@ -3,7 +3,8 @@
 #   - at 96 dpi the window is the attract screen as the game composes it, pixel for pixel;
 #   - with Xft.dpi 192 on a 3840 x 2160 screen, and with --scale 3, every pixel is a k x k block and the
 #     picture, one pixel a block, is the 1x picture (the attract screen and a game's ready sequence);
-#   - F11 and Alt+Enter: full screen at the largest whole scale, centred on black, keys still working,
+#   - F11 and Alt+Enter: full screen (pixel-perfect here: fullscreen.sh checks the filled one) at the largest
+#     whole scale, centred on black, keys still working,
 #     minimising and a change of focus lose nothing, and the same key brings the window back at its place
 #     and scale;
 #   - without Wine's fonts, DejaVu Sans in their place: the score line and the key line whole; and a Tahoma
@@ -65,7 +66,7 @@ end_with_escape
 
 # ---- Full screen and back, under a window manager ----------------------------------------------------------
 open_screen 3840x2160x24 192 wm
-start_game
+start_game --pixel-perfect
 expect_geometry "1472 527 896 1106" "scale 2 under the window manager"
 shot_like fs-before "$attract" 2 "${ANIMATED[@]}"
 # The picture in full screen: the largest whole scale that fits 2160 lines is 3, centred on black.
@@ -113,7 +114,7 @@ expect_geometry "1472 527 896 1106" "back from Alt+Enter at its place and scale"
 shot_like fs-alt-back "$one_coin" 2 "${ANIMATED[@]}"
 end_with_escape
 
-start_game --fullscreen
+start_game --fullscreen --pixel-perfect
 full_screen_shows fs-start "$attract"
 key F11
 expect_geometry "1472 527 896 1106" "from --fullscreen to the window at scale 2, centred"

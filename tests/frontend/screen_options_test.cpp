@@ -1,5 +1,5 @@
 // The screen's options on the command line: --scale N takes a whole number from 1 to 8, anything else
-// ends the program with exit code 2; --fullscreen is a flag.
+// ends the program with exit code 2; --fullscreen and --pixel-perfect are flags.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,12 +65,18 @@ TEST(ScreenOptions, AScaleOutOfRangeSaysWhy) {
   EXPECT_EQ(err.rfind("zampo: --scale takes a whole number from 1 to 8, not \"12\"\n", 0), 0u) << err;
 }
 
-TEST(ScreenOptions, FullscreenIsAFlagBesideTheScale) {
+TEST(ScreenOptions, FullscreenAndPixelPerfectAreFlagsBesideTheScale) {
   const Parsed p = Parse({"--fullscreen", "--scale", "2"});
   EXPECT_EQ(p.exitCode, -1);
   EXPECT_TRUE(p.options.fullscreen);
+  EXPECT_FALSE(p.options.pixelPerfect) << "full screen fills the screen unless asked otherwise";
   EXPECT_EQ(p.options.scale, 2);
+  const Parsed perfect = Parse({"--pixel-perfect", "--fullscreen"});
+  EXPECT_EQ(perfect.exitCode, -1);
+  EXPECT_TRUE(perfect.options.pixelPerfect);
+  EXPECT_TRUE(perfect.options.fullscreen);
   EXPECT_EQ(Parse({"--fullscreen", "yes"}).exitCode, 2) << "a flag takes no value";
+  EXPECT_EQ(Parse({"--pixel-perfect", "1"}).exitCode, 2) << "a flag takes no value";
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
-// The window on a bigger screen: the desktop's scale, where the picture and the window go, and the
-// enlargement of changed rectangles into k x k blocks.
+// The window on a bigger screen: the desktop's scale, where the picture and the window go, the
+// enlargement of changed rectangles into k x k blocks, and the sharp fit that fills a full screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/common/scale.h"
 
 using platform::DesktopScale;
+using platform::FilledFit;
+using platform::FitPicture;
 using platform::Image;
 using platform::LayoutPicture;
 using platform::PictureLayout;
@@ -144,6 +148,163 @@ TEST_F(Scaling, ClippedToPictureAndScreenWithoutHalfBlocks) {
         ASSERT_EQ(At(x, y), UNTOUCHED) << "(" << x << ", " << y << ")";
       }
   EXPECT_TRUE(platform::ScaleRect(screen, layout, picture, {PW, 0, 3, 3}).Empty()) << "outside the picture";
+}
+
+TEST(FitPicture, AsLargeAsTheScreenAllowsCentredOnTheNextWholeScale) {
+  struct Case {
+    const char* what;
+    int screenW, screenH;
+    Rect place;
+    int scale;
+    bool whole;
+  } cases[] = {
+      {"1920 x 1080: 448 x 1080 / 553 = 874.9", 1920, 1080, {522, 0, 875, 1080}, 2, false},
+      {"3840 x 2160", 3840, 2160, {1045, 0, 1750, 2160}, 4, false},
+      {"1106 lines: scale 2 exactly", 1920, 1106, {512, 0, 896, 1106}, 2, true},
+      {"the window at scale 3 exactly", 3 * GAME_W, 3 * GAME_H, {0, 0, 3 * GAME_W, 3 * GAME_H}, 3, true},
+      {"a portrait screen: the width decides", 1080, 1920, {0, 293, 1080, 1333}, 3, false},
+      {"a screen lower than the picture: scale 1, top on the screen", 640, 480, {96, 0, GAME_W, GAME_H}, 1, true},
+  };
+  for (const Case& c : cases) {
+    const FilledFit fit = FitPicture(c.screenW, c.screenH, GAME_W, GAME_H);
+    EXPECT_EQ(fit.place, c.place) << c.what;
+    EXPECT_EQ(fit.scale, c.scale) << c.what;
+    EXPECT_EQ(platform::IsWholeScale(fit), c.whole) << c.what;
+    EXPECT_EQ(fit.columns.size(), size_t(c.place.w)) << c.what;
+    EXPECT_EQ(fit.rows.size(), size_t(c.place.h)) << c.what;
+  }
+}
+
+// The game's picture filtered onto a full screen of its own.
+struct Filling : testing::Test {
+  static constexpr uint32_t UNTOUCHED = 0xDEADBEEF;
+  FilledFit fit;
+  Image picture;
+  std::vector<uint32_t> pixels;
+  PixelView screen;
+
+  // Every pixel a colour drawn from a fixed seed, so that neighbours differ and a pixel taken from the
+  // wrong place shows.
+  void Open(int screenW, int screenH) {
+    fit = FitPicture(screenW, screenH, GAME_W, GAME_H);
+    picture.Resize(GAME_W, GAME_H, 0);
+    std::srand(7);
+    for (uint32_t& p : picture.pixels) p = uint32_t(std::rand()) & 0x00FFFFFF;
+    pixels.assign(size_t(screenW) * size_t(screenH), UNTOUCHED);
+    screen = {pixels.data(), screenW, screenH, screenW};
+  }
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(screen.pitch) + size_t(x)]; }
+  // The picture's pixels [*from, *to) that output pixel o of a line of `out` covers, for n picture pixels.
+  static void Footprint(int o, int out, int n, int* from, int* to) {
+    *from = int(int64_t(o) * n / out);
+    *to = int((int64_t(o + 1) * n + out - 1) / out);
+  }
+};
+
+TEST_F(Filling, InsideEachGamePixelItsOwnColourAndAtItsEdgesOnlyItsNeighbours) {
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}, std::pair{1080, 1920}}) {
+    Open(w, h);
+    EXPECT_EQ(platform::FilterRect(screen, fit, picture, picture.Area()), fit.place);
+    for (int y = 0; y < fit.place.h; ++y) {
+      int y0, y1;
+      Footprint(y, fit.place.h, GAME_H, &y0, &y1);
+      for (int x = 0; x < fit.place.w; ++x) {
+        int x0, x1;
+        Footprint(x, fit.place.w, GAME_W, &x0, &x1);
+        const uint32_t got = At(fit.place.x + x, fit.place.y + y);
+        // Sharp: a plain bilinear fit would blur these too, with the neighbours on the side of its centre.
+        if (x1 - x0 == 1 && y1 - y0 == 1) {
+          ASSERT_EQ(got, picture.pixels[size_t(y0) * GAME_W + size_t(x0)])
+              << w << " x " << h << ": (" << x << ", " << y << ") lies inside one game pixel";
+          continue;
+        }
+        // Where game pixels meet, each channel lies between those of the pixels met (give or take the
+        // rounding of the two passes).
+        for (int shift : {0, 8, 16}) {
+          int lo = 255, hi = 0;
+          for (int py = y0; py < y1; ++py)
+            for (int px = x0; px < x1; ++px) {
+              const int c = int(picture.pixels[size_t(py) * GAME_W + size_t(px)] >> shift) & 0xFF;
+              lo = std::min(lo, c);
+              hi = std::max(hi, c);
+            }
+          const int c = int(got >> shift) & 0xFF;
+          ASSERT_TRUE(c >= lo - 1 && c <= hi + 1) << w << " x " << h << ": (" << x << ", " << y << ")";
+        }
+      }
+    }
+    // Nothing around the picture is written.
+    for (int y = 0; y < h; y += 7)
+      for (int x = 0; x < w; x += 3)
+        if (x < fit.place.x || x >= fit.place.Right() || y < fit.place.y || y >= fit.place.Bottom()) {
+          ASSERT_EQ(At(x, y), UNTOUCHED) << "(" << x << ", " << y << ")";
+        }
+  }
+}
+
+TEST_F(Filling, EveryColumnAndRowOfTheGameGetsTheSameWidth) {
+  // One white game column (or row) in four, black between them, shows how wide each comes out: its light,
+  // summed across the screen. A nearest-neighbour fit on 1080 lines makes some rows 1 pixel high and their
+  // neighbours 2.
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    Open(w, h);
+    for (bool columns : {true, false}) {
+      const int n = columns ? GAME_W : GAME_H, out = columns ? fit.place.w : fit.place.h;
+      const double ratio = double(out) / n;
+      for (int phase = 0; phase < 4; ++phase) {
+        for (int y = 0; y < GAME_H; ++y)
+          for (int x = 0; x < GAME_W; ++x)
+            picture.pixels[size_t(y) * GAME_W + size_t(x)] = (columns ? x : y) % 4 == phase ? 0xFFFFFF : 0;
+        platform::FilterRect(screen, fit, picture, picture.Area());
+        for (int i = phase; i < n; i += 4) {
+          const int from = std::max(0, int(i * ratio) - 2), to = std::min(out, int((i + 1) * ratio) + 3);
+          double light = 0;
+          for (int o = from; o < to; ++o) {
+            const uint32_t p = columns ? At(fit.place.x + o, fit.place.y + fit.place.h / 2)
+                                       : At(fit.place.x + fit.place.w / 2, fit.place.y + o);
+            light += double(p & 0xFF) / 255.0;
+          }
+          ASSERT_NEAR(light, ratio, 0.25) << w << " x " << h << (columns ? ": game column " : ": game row ") << i;
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Filling, AWholeScaleIsThatScalePixelForPixel) {
+  Open(1920, 1106);
+  ASSERT_TRUE(platform::IsWholeScale(fit));
+  platform::FilterRect(screen, fit, picture, picture.Area());
+  const std::vector<uint32_t> filtered = pixels;
+  pixels.assign(pixels.size(), UNTOUCHED);
+  platform::ScaleRect(screen, {2, fit.place.x, fit.place.y}, picture, picture.Area());
+  EXPECT_TRUE(filtered == pixels) << "the filter at scale 2 is not the picture in 2 x 2 blocks";
+}
+
+TEST_F(Filling, AChangedRectangleRefilteredAloneGivesTheWholePicture) {
+  // The changed rectangles are filtered one by one, each into the screen rectangle that reads it: the
+  // blends at its edges with the unchanged neighbours must come out as a whole refilter makes them.
+  for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
+    Open(w, h);
+    platform::FilterRect(screen, fit, picture, picture.Area());
+    const Rect changed[] = {{3, 5, 32, 32}, {100, 200, 1, 1}, {0, 0, 448, 25}, {417, 520, 40, 40}, {31, 60, 7, 3}};
+    for (const Rect& r : changed)
+      for (int y = r.y; y < std::min(GAME_H, r.Bottom()); ++y)
+        for (int x = r.x; x < std::min(GAME_W, r.Right()); ++x) picture.pixels[size_t(y) * GAME_W + size_t(x)] ^= 0x804020;
+    std::vector<Rect> written;
+    for (const Rect& r : changed) {
+      written.push_back(platform::FilterRect(screen, fit, picture, r));
+      EXPECT_EQ(written.back(), platform::FilteredRect(fit, r));
+    }
+    const std::vector<uint32_t> piecewise = pixels;
+    platform::FilterRect(screen, fit, picture, picture.Area());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(piecewise[size_t(y) * size_t(w) + size_t(x)], At(x, y)) << w << " x " << h << ": (" << x << ", " << y << ")";
+    // And no more than the footprint: one 32 x 32 change is a few pixels more than its scaled size.
+    EXPECT_LE(written[0].w, int(32 * double(fit.place.w) / GAME_W) + 3);
+    EXPECT_LE(written[0].h, int(32 * double(fit.place.h) / GAME_H) + 3);
+  }
 }
 
 }  // namespace
