@@ -46,8 +46,9 @@ SdlWindowState gSdl;
 
 
 void HandleEvent(const SDL_Event& e) {
-  // F11 and Alt+Enter switch to full screen and back: the platform's keys, never the game's.
-  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && SdlScreenKey(e.key)) return;
+  // F11 and Alt+Enter switch to full screen and back, Ctrl+Plus, Ctrl+Minus and Ctrl+0 size the window: the
+  // platform's keys, never the game's.
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && (SdlScreenKey(e.key) || SdlScreenSizeKey(e.key))) return;
   if (SdlHandleInputEvent(e)) return;  // keys and the other input devices: sdl_input.cpp
   switch (e.type) {
     case SDL_QUIT:  // the window manager's close, or SIGINT / SIGTERM
@@ -104,15 +105,29 @@ void CloseEverything() {
   gSdl.videoUp = false;
 }
 
-// The icon comes as 0xAARRGGBB pixels, row after row.
-void SetIcon(const uint32_t* icon32) {
-  if (icon32 == nullptr) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon32), 32, 32, 32, 32 * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-  if (icon == nullptr) return;
-  SDL_SetWindowIcon(gSdl.window, icon);
-  SDL_FreeSurface(icon);
+// The icon comes as 0xAARRGGBB pixels, row after row. A taskbar and Alt+Tab show it at 48 px and more:
+// the caller gives it at least that large, as a small one would be blurred up.
+void SetIcon(const uint32_t* icon, int size) {
+  if (icon == nullptr || size <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon), size, size, 32, size * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(gSdl.window, surface);
+  SDL_FreeSurface(surface);
 }
+
+// A press anywhere on the window starts a move by the window manager, which then follows the pointer until
+// the button is let go; a click without a drag leaves the window where it is. The game has no other use
+// for the mouse. A full screen stays where it is.
+SDL_HitTestResult DragAnywhere(SDL_Window* window, const SDL_Point*, void*) {
+  const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return fullScreen ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
+}
+
+// The window's class on X11 and its app id on Wayland: the desktop entry's name, so that a taskbar groups
+// the window with its menu entry and shows its icon. SDL before 2.30 reads the class from the environment
+// only (else it takes the program's file name, which a timed build or a renamed copy would change).
+constexpr const char* APP_ID = "org.zampo.Zampo";
 
 // Refuses to go on without a display. Unless a driver was asked for through SDL_VIDEODRIVER, SDL may
 // try only the desktops that the environment names: otherwise it probes the others, whose libraries
@@ -127,6 +142,8 @@ void OpenVideo() {
     if (!hasX11 && !hasWayland) PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is not set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
   }
+  SDL_SetHint("SDL_APP_ID", APP_ID);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", APP_ID, 0);
   SdlTakeXErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -212,13 +229,14 @@ bool platform::SdlHoldUnlessQuit(int64_t untilUs) {
 
 // ---- platform.h ----------------------------------------------------------------------------------------
 
-void WindowShow(int width, int height, Rgb background, const uint32_t* icon32) {
+void WindowShow(int width, int height, Rgb background, const uint32_t* icon, int iconSize) {
   if (gSdl.window != nullptr || gToolkit.window.shown) return;
   OpenVideo();
   gSdl.videoUp = true;
   gSdl.window = SdlCreateWindow(width, height);
   if (gSdl.window == nullptr) PlatformFatal(std::string("cannot open the window: ") + SDL_GetError());
-  SetIcon(icon32);
+  SetIcon(icon, iconSize);
+  SDL_SetWindowHitTest(gSdl.window, DragAnywhere, nullptr);
   ToolkitShowWindow(width, height, background);
   SdlOpenAudio();
   SdlOpenInput();
