@@ -1,0 +1,70 @@
+// The keys that the README and the manual page name are the key table's, every one of them and no other:
+// a key added to the table but left out of either page (or one taken out and still described) fails here.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/key_table.h"
+
+namespace {
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(ZAMPO_SOURCE_DIR) + "/" + relative);
+  EXPECT_TRUE(in.good()) << relative;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The README's keys table: its rows after the header and the rule, up to the first line that is no row.
+std::vector<std::string> ReadmeKeyRows(const std::string& readme) {
+  const std::vector<std::string> lines = Lines(readme);
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i] != "| Key | Gamepad | What it does |") continue;
+    for (size_t j = i + 2; j < lines.size() && lines[j].starts_with("|"); ++j) rows.push_back(lines[j]);
+    break;
+  }
+  return rows;
+}
+
+// The manual page's KEYS section: its tagged paragraphs (.TP, the keys in bold, the text), up to the first
+// untagged one.
+std::vector<std::string> ManKeyEntries(const std::string& page) {
+  const std::vector<std::string> lines = Lines(page);
+  std::vector<std::string> entries;
+  size_t i = 0;
+  while (i < lines.size() && lines[i] != ".SH KEYS") ++i;
+  for (++i; i + 2 < lines.size() && lines[i] == ".TP"; i += 3) entries.push_back(lines[i + 1] + "\n" + lines[i + 2]);
+  return entries;
+}
+
+TEST(KeyDocs, TheReadmeKeysTableIsTheKeyTable) {
+  std::vector<std::string> expected;
+  for (const KeyCommand& k : KeyCommands())
+    expected.push_back(std::string("| ") + k.keys + " | " + k.pad + " | " + k.help + " |");
+  EXPECT_EQ(ReadmeKeyRows(ReadSource("README.md")), expected);
+}
+
+TEST(KeyDocs, TheManualPageNamesEveryKeyOfTheTable) {
+  std::vector<std::string> expected;
+  for (const KeyCommand& k : KeyCommands()) {
+    std::string text = k.help;
+    text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    if (*k.pad) text += std::string(" (gamepad: ") + k.pad + ")";
+    expected.push_back(std::string(".B ") + k.keys + "\n" + text + ".");
+  }
+  EXPECT_EQ(ManKeyEntries(ReadSource("packaging/zampo.6")), expected);
+}
+
+}  // namespace
