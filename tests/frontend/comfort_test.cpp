@@ -193,7 +193,8 @@ TEST(Pause, PauseShowsOverTheBoardAndLeavesNothingOfItBehind) {
   }
 }
 
-// A recording replays a pause: the key-downs that hold and release the game are recorded as any key is.
+// A recording replays a pause: the key-downs that hold and release the game are recorded as any key is. It
+// ends held, so the replay must have held the game where the recording did.
 TEST(Pause, ARecordedPauseReplaysAsItHappened) {
   const std::string path = TempPath("pause.zrp");
   StartFresh();
@@ -208,6 +209,9 @@ TEST(Pause, ARecordedPauseReplaysAsItHappened) {
   Advance(3000);
   HeadlessKeyDown(VK_SPACE);
   Advance(3000);
+  HeadlessKeyDown(VK_PAUSE);
+  Advance(1000);
+  ASSERT_TRUE(Away.ByKey);
   const int32_t ticks = Player.Ticks;
   HeadlessKeyDown(VK_ESCAPE);
   const std::string recorded = GameSummary();
@@ -218,7 +222,10 @@ TEST(Pause, ARecordedPauseReplaysAsItHappened) {
   Form_Load();
   EXPECT_EQ(RunMessageLoop(), 0);
   EXPECT_EQ(GameSummary(), recorded);
-  EXPECT_EQ(Player.Ticks, ticks) << "the three seconds held are three seconds without ticks";
+  EXPECT_EQ(Player.Ticks, ticks);
+  EXPECT_TRUE(Away.ByKey) << "the replay ends held by the key, as the recording did";
+  EXPECT_TRUE(LabelVisible(frmZampo.lblPause));
+  EXPECT_FALSE(TimerEnabled(frmZampo.tmrKeyBoard));
   std::remove(path.c_str());
 }
 
