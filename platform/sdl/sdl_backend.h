@@ -52,6 +52,8 @@ bool SdlScreenKey(const SDL_KeyboardEvent& e);
 bool SdlScreenSizeKey(const SDL_KeyboardEvent& e);
 // Lets go of the screen's images; called once as the program closes, before the window is destroyed.
 void SdlScreenClose();
+// The pointer's place on the X screen of the window; false without X11. Called by the window's drag.
+bool SdlPointerOnScreen(SDL_Window* window, int* x, int* y);
 // The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
 double SdlXftDpi(SDL_Window* window);
 

@@ -45,6 +45,49 @@ struct SdlWindowState {
 SdlWindowState gSdl;
 
 
+// A press and drag anywhere on the window moves it; the game has no other use for the mouse. The move
+// starts only once the pointer has gone a few pixels with the button down, so a click changes nothing. On
+// X11 the window follows the pointer, as the X server tells where it is: asking the window manager to move it (_NET_WM_MOVERESIZE) from
+// the press would leave the manager's move waiting for a release that a quick click has already sent, the
+// pointer and the keyboard grabbed. Wayland lets no program place its window: there the compositor moves
+// it from the press (SDL's hit test), as it does a title bar's. A full screen stays where it is.
+struct WindowDrag {
+  bool pressed = false, moving = false;
+  int pointerX = 0, pointerY = 0;  // where the press was, on the screen
+  int windowX = 0, windowY = 0;    // where the window was then
+};
+WindowDrag gDrag;
+constexpr int DRAG_THRESHOLD = 4;  // pixels the pointer goes before a press becomes a drag
+
+bool FullScreen() { return (SDL_GetWindowFlags(gSdl.window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+SDL_HitTestResult DragAnywhere(SDL_Window*, const SDL_Point*, void*) {
+  return FullScreen() ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
+}
+
+bool CompositorMoves() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
+void MouseEvent(const SDL_Event& e) {
+  WindowDrag& d = gDrag;
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !FullScreen()) {
+    d = WindowDrag{};
+    d.pressed = SdlPointerOnScreen(gSdl.window, &d.pointerX, &d.pointerY);
+    SDL_GetWindowPosition(gSdl.window, &d.windowX, &d.windowY);
+  } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    d = WindowDrag{};
+  } else if (e.type == SDL_MOUSEMOTION && d.pressed) {
+    int x = 0, y = 0;
+    if (!SdlPointerOnScreen(gSdl.window, &x, &y)) return;
+    const int dx = x - d.pointerX, dy = y - d.pointerY;
+    if (!d.moving && std::abs(dx) <= DRAG_THRESHOLD && std::abs(dy) <= DRAG_THRESHOLD) return;
+    d.moving = true;
+    SDL_SetWindowPosition(gSdl.window, d.windowX + dx, d.windowY + dy);
+  }
+}
+
 void HandleEvent(const SDL_Event& e) {
   // F11 and Alt+Enter switch to full screen and back, Ctrl+Plus, Ctrl+Minus and Ctrl+0 size the window: the
   // platform's keys, never the game's.
@@ -56,6 +99,11 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       SdlScreenWindowEvent(e.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      if (!CompositorMoves()) MouseEvent(e);
       break;
     default:
       break;
@@ -114,14 +162,6 @@ void SetIcon(const uint32_t* icon, int size) {
   if (surface == nullptr) return;
   SDL_SetWindowIcon(gSdl.window, surface);
   SDL_FreeSurface(surface);
-}
-
-// A press anywhere on the window starts a move by the window manager, which then follows the pointer until
-// the button is let go; a click without a drag leaves the window where it is. The game has no other use
-// for the mouse. A full screen stays where it is.
-SDL_HitTestResult DragAnywhere(SDL_Window* window, const SDL_Point*, void*) {
-  const bool fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-  return fullScreen ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
 }
 
 // The window's class on X11 and its app id on Wayland: the desktop entry's name, so that a taskbar groups
@@ -236,7 +276,7 @@ void WindowShow(int width, int height, Rgb background, const uint32_t* icon, int
   gSdl.window = SdlCreateWindow(width, height);
   if (gSdl.window == nullptr) PlatformFatal(std::string("cannot open the window: ") + SDL_GetError());
   SetIcon(icon, iconSize);
-  SDL_SetWindowHitTest(gSdl.window, DragAnywhere, nullptr);
+  if (CompositorMoves()) SDL_SetWindowHitTest(gSdl.window, DragAnywhere, nullptr);
   ToolkitShowWindow(width, height, background);
   SdlOpenAudio();
   SdlOpenInput();

@@ -85,11 +85,15 @@ expect_geometry "$x $y $w $h" "a click without a drag leaves it in place"
 # ---- PAUSE, by the key and by the focus gone; Alt+Tab brings the window back ----------------------------
 xmessage -geometry +40+40 "elsewhere" >/dev/null 2>&1 &
 OTHER=$(timeout 10 xdotool search --sync --onlyvisible --class xmessage | head -n 1) || fail "no other window"
+# The window manager focuses a new window when it maps it: that done first, the focus is given back.
+xdotool windowactivate --sync "$OTHER"
+wait_for 10 is_active "$OTHER" || fail "the other window did not take the focus"
 xdotool windowactivate --sync "$WID"
 wait_for 10 is_active "$WID" || fail "the game's window never became active"
 key i 1
-sleep 6  # the ready sequence, then play
-wait_for 10 moving || fail "the game did not start"
+ready_shows() { (($(count "$1" 140 292 169 33 '#FFFF00' 10%) > 40)) || fail "no PRET !"; }
+shot_until 10 ready ready_shows
+sleep 5  # the rest of the ready sequence: then the ghosts move
 
 key Pause
 expect_paused paused-by-key
