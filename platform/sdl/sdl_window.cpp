@@ -47,10 +47,11 @@ SdlWindowState gSdl;
 
 // A press and drag anywhere on the window moves it; the game has no other use for the mouse. The move
 // starts only once the pointer has gone a few pixels with the button down, so a click changes nothing. On
-// X11 the window follows the pointer, as the X server tells where it is: asking the window manager to move it (_NET_WM_MOVERESIZE) from
-// the press would leave the manager's move waiting for a release that a quick click has already sent, the
-// pointer and the keyboard grabbed. Wayland lets no program place its window: there the compositor moves
-// it from the press (SDL's hit test), as it does a title bar's. A full screen stays where it is.
+// X11 the window follows the pointer, as the X server tells where it is: asking the window manager to
+// move it (_NET_WM_MOVERESIZE) at the press would leave the manager's move waiting for a release that a
+// quick click has already sent, with the pointer and the keyboard grabbed. Wayland lets no program place
+// its window: there the compositor moves it from the press (SDL's hit test), as it does by a title bar.
+// A full screen stays where it is.
 struct WindowDrag {
   bool pressed = false, moving = false;
   int pointerX = 0, pointerY = 0;  // where the press was, on the screen
@@ -78,7 +79,7 @@ void MouseEvent(const SDL_Event& e) {
     SDL_GetWindowPosition(gSdl.window, &d.windowX, &d.windowY);
   } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
     d = WindowDrag{};
-  } else if (e.type == SDL_MOUSEMOTION && d.pressed) {
+  } else if (e.type == SDL_MOUSEMOTION && d.pressed && !FullScreen()) {
     int x = 0, y = 0;
     if (!SdlPointerOnScreen(gSdl.window, &x, &y)) return;
     const int dx = x - d.pointerX, dy = y - d.pointerY;
