@@ -162,6 +162,14 @@ struct Pad {
   void Press(SDL_GameControllerButton b) {
     Button(b, true);
     Button(b, false);
+    // SDL holds back the release of a Guide let go within 250 ms (many pads send the press and the release
+    // at once) and drops a press before that release as a repeat: the release is let through first.
+    if (b != SDL_CONTROLLER_BUTTON_GUIDE) return;
+    const Uint32 from = SDL_GetTicks();
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), from + 300)) {
+      SDL_Delay(5);
+      DoEvents();
+    }
   }
   void Axis(SDL_GameControllerAxis a, int16_t v) {
     SDL_JoystickSetVirtualAxis(joystick, a, v);
