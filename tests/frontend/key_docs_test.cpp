@@ -2,6 +2,7 @@
 // a key added to the table but left out of either page (or one taken out and still described) fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
@@ -65,6 +66,19 @@ TEST(KeyDocs, TheManualPageNamesEveryKeyOfTheTable) {
     expected.push_back(std::string(".B ") + k.keys + "\n" + text + ".");
   }
   EXPECT_EQ(ManKeyEntries(ReadSource("packaging/zampo.6")), expected);
+}
+
+// The handler runs the first command a key belongs to: a key given to a second row would never reach it,
+// and a row with keys but no action would crash the handler.
+TEST(KeyDocs, EveryKeyBelongsToOneCommandThatCanRun) {
+  std::vector<int16_t> seen;
+  for (const KeyCommand& k : KeyCommands())
+    for (int16_t code : k.codes) {
+      if (code == 0) continue;
+      EXPECT_TRUE(k.allowed != nullptr && k.action != nullptr) << k.keys;
+      EXPECT_EQ(std::count(seen.begin(), seen.end(), code), 0) << "key " << code << " again in " << k.keys;
+      seen.push_back(code);
+    }
 }
 
 }  // namespace
