@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/key_table.h"
+#include "frontend/options.h"
 
 namespace {
 
@@ -66,6 +67,26 @@ TEST(KeyDocs, TheManualPageNamesEveryKeyOfTheTable) {
     expected.push_back(std::string(".B ") + k.keys + "\n" + text + ".");
   }
   EXPECT_EQ(ManKeyEntries(ReadSource("packaging/zampo.6")), expected);
+}
+
+// Every option of the usage text (its table in options.cpp) has its row in the README's options table and its
+// paragraph in the manual page's OPTIONS section.
+TEST(KeyDocs, TheReadmeAndTheManualPageNameEveryOption) {
+  const std::string usage = UsageText();
+  std::vector<std::string> options;
+  for (const std::string& line : Lines(usage.substr(0, usage.find("\nKeys:"))))
+    if (line.starts_with("  --")) options.push_back(line.substr(2, line.find(' ', 2) - 2));
+  ASSERT_GE(options.size(), 6u) << usage;
+  const std::string readme = ReadSource("README.md"), page = ReadSource("packaging/zampo.6");
+  const std::string manOptions = page.substr(page.find(".SH OPTIONS"), page.find(".SH KEYS") - page.find(".SH OPTIONS"));
+  for (const std::string& o : options) {
+    EXPECT_NE(readme.find("\n| `" + o), std::string::npos) << o << " is not in the README's options table";
+    std::string escaped;
+    for (char c : o) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_TRUE(manOptions.find("\n.B " + escaped + "\n") != std::string::npos ||
+                manOptions.find("\n.BI " + escaped + " ") != std::string::npos)
+        << o << " is not in the manual page's OPTIONS";
+  }
 }
 
 // The handler runs the first command a key belongs to: a key given to a second row would never reach it,
