@@ -63,7 +63,8 @@ states=$(xprop -id "$WID" _NET_WM_STATE)
 grep -qE 'SKIP_TASKBAR|SKIP_PAGER' <<<"$states" && fail "the window asks to be left out: $states"
 echo "ok: in the client list, without skip states ($states)"
 class=$(xprop -id "$WID" WM_CLASS | sed -n 's/.*= "\([^"]*\)", "\([^"]*\)"$/\2/p')
-[[ -n "$class" && "$class" == "$(sed -n 's/^StartupWMClass=//p' "$ENTRY")" && "$class.desktop" == "$(basename "$ENTRY")" ]] ||
+wanted=$(sed -n 's/^StartupWMClass=//p' "$ENTRY")
+[[ -n "$class" && "$class" == "$wanted" && "$class.desktop" == "$(basename "$ENTRY")" ]] ||
   fail "the window's class \"$class\" is not the desktop entry's ($(basename "$ENTRY"))"
 echo "ok: the window's class is the desktop entry's: $class"
 icon=$(xprop -id "$WID" _NET_WM_ICON | grep -oE 'Icon \([0-9]+ x [0-9]+\)' | head -n 1)
@@ -137,8 +138,8 @@ expect_scale() {
   echo "ok: $2: scale $k ($x $y $w $h), centred, every pixel a $k x $k block"
 }
 expect_scale 2 "the desktop's scale at the start"
-for step in "ctrl+minus 1 Ctrl+Minus" "ctrl+0 2 Ctrl+0" "ctrl+plus 3 Ctrl+Plus" "ctrl+plus 3 Ctrl+Plus at the largest that fits" \
-  "ctrl+KP_Subtract 2 the keypad's Ctrl+Minus" "ctrl+equal 3 Ctrl+= (plus without its shift)" \
+for step in "ctrl+minus 1 Ctrl+Minus" "ctrl+0 2 Ctrl+0" "ctrl+plus 3 Ctrl+Plus" \
+  "ctrl+plus 3 Ctrl+Plus at the largest that fits" "ctrl+KP_Subtract 2 the keypad's Ctrl+Minus" "ctrl+equal 3 Ctrl+= (plus without its shift)" \
   "ctrl+KP_0 2 the keypad's Ctrl+0" "ctrl+KP_Add 3 the keypad's Ctrl+Plus" "ctrl+minus 2 Ctrl+Minus"; do
   read -r keys k what <<<"$step"
   read -r _ _ w _ < <(geometry)

@@ -78,7 +78,8 @@ TEST(KeyDocs, TheReadmeAndTheManualPageNameEveryOption) {
     if (line.starts_with("  --")) options.push_back(line.substr(2, line.find(' ', 2) - 2));
   ASSERT_GE(options.size(), 6u) << usage;
   const std::string readme = ReadSource("README.md"), page = ReadSource("packaging/zampo.6");
-  const std::string manOptions = page.substr(page.find(".SH OPTIONS"), page.find(".SH KEYS") - page.find(".SH OPTIONS"));
+  const size_t from = page.find(".SH OPTIONS");
+  const std::string manOptions = page.substr(from, page.find(".SH KEYS") - from);
   for (const std::string& o : options) {
     EXPECT_NE(readme.find("\n| `" + o), std::string::npos) << o << " is not in the README's options table";
     std::string escaped;
