@@ -144,6 +144,7 @@ struct FrmZampo {
   LabelId lblHiscore;
   LabelId lblScore;
   LabelId Label1;        // "MEILLEUR SCORE"
+  LabelId lblPause;      // on pctScreen: "PAUSE" while a game is held
   friend bool operator==(const FrmZampo&, const FrmZampo&) = default;
 };
 extern FrmZampo frmZampo;
@@ -151,9 +152,12 @@ extern FrmZampo frmZampo;
 // The window's own variables.
 extern Flag FlashOn;         // flipped by the prompt's blink timer
 extern int32_t ReadyTicks;   // ready-sequence timer ticks so far
-// A game waits while its window is away (no focus, or minimised): which of its timers the hold stopped.
+// A game waits while its window is away (no focus, or minimised) and while the player pauses it: why it is
+// held, and which of its timers the hold stopped. It goes on when neither reason holds it any more.
 struct AwayHold {
-  Flag Holding;              // a game is held
+  Flag Holding;              // a game is held, for either reason
+  Flag ByFocus;              // the window is away
+  Flag ByKey;                // the pause key held it, and has not let it go yet
   Flag Tick;                 // tmrKeyBoard ran when the hold began
   Flag Ready;                // tmrReady ran when the hold began
 };

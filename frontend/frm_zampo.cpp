@@ -1,5 +1,7 @@
 #include "frontend/frm_zampo.h"
 
+#include "frontend/key_table.h"
+
 #include <cmath>
 #include <string>
 
@@ -52,19 +54,23 @@ void CreateControls() {
   f.lblHiscore = LabelCreate(WINDOW_ID, 176, 0, 97, 25, "0", Style(SCORE, RED, Align::Right));
   f.lblScore = LabelCreate(WINDOW_ID, 80, 0, 97, 25, "0", Style(SCORE, GREEN, Align::Left));
   f.Label1 = LabelCreate(WINDOW_ID, 252, 0, 193, 25, "MEILLEUR SCORE", Style(SCORE, RED, Align::Right));
+  // In the middle of the play field, in the look of the ready label; it covers nothing of the board for
+  // good: hidden, the field shows again as it was.
+  f.lblPause = LabelCreate(f.pctScreen, 140, 231, 169, 33, "PAUSE", Style(BIG, YELLOW, Align::Centre, false), false);
 
   // The attract screen's effects run from the start.
   TimerEnable(f.tmrQuibo, true);
   TimerEnable(f.tmrFlash, true);
 }
 
-// ---- The key commands, in the order they are tested ------------------------------------------------
+// ---- The key commands --------------------------------------------------------------------------------
 
 bool Always() { return true; }
 bool BetweenGames() { return !Game.Playing; }
 bool RoomForCoin() { return Game.Coins < 99; }
 bool CanStartOne() { return Game.Coins > 0 && !Game.Playing; }
 bool CanStartTwo() { return Game.Coins > 1 && !Game.Playing; }
+bool DuringGame() { return Game.Playing; }
 
 void SwitchTheme() {
   Game.Modified = !Game.Modified;
@@ -114,30 +120,66 @@ void SwitchSound() {
   SoundSetMuted(Muted);
 }
 
-struct KeyCommand {
-  int16_t key;
-  bool (*allowed)();
-  void (*action)();
-};
+// A game held for one reason or the other stops its timers; it goes on, each timer one whole interval from
+// now (no catch-up of the time held), once neither reason holds it any more. "PAUSE" shows all the while.
+void HoldGame(Flag& reason, bool holds) {
+  FrmZampo& f = frmZampo;
+  reason = holds;
+  const bool held = Away.ByFocus || Away.ByKey;
+  if (held == bool(Away.Holding)) return;
+  Away.Holding = held;
+  if (held) {
+    Away.Tick = TimerEnabled(f.tmrKeyBoard);
+    Away.Ready = TimerEnabled(f.tmrReady);
+    TimerEnable(f.tmrKeyBoard, false);
+    TimerEnable(f.tmrReady, false);
+  } else {
+    if (Away.Tick) TimerEnable(f.tmrKeyBoard, true);
+    if (Away.Ready) TimerEnable(f.tmrReady, true);
+  }
+  LabelShow(f.lblPause, held);
+}
+
+// The pause key lets go only of its own hold: a game held by the window away as well stays held until the
+// window is back.
+void SwitchPause() { HoldGame(Away.ByKey, !Away.ByKey); }
+
 constexpr KeyCommand KEY_COMMANDS[] = {
-    {VK_ESCAPE, Always, QuitGame},
-    {'P', BetweenGames, SwitchTheme},
-    {'V', BetweenGames, SwitchSpeed},
-    {'I', RoomForCoin, InsertCoin},
-    {'1', CanStartOne, StartOnePlayer},
-    {'2', CanStartTwo, StartTwoPlayers},
-    {VK_NUMPAD1, CanStartOne, StartOnePlayer},
-    {VK_NUMPAD2, CanStartTwo, StartTwoPlayers},
-    {'M', Always, SwitchSound},
+    {"I", "Back / Select", "insert a coin (up to 99), also during a game", {'I'}, RoomForCoin, InsertCoin},
+    {"1, keypad 1", "Start", "start a one-player game (one coin)", {'1', VK_NUMPAD1}, CanStartOne, StartOnePlayer},
+    {"2, keypad 2", "west button (X on most pads)", "start a two-player game (two coins)", {'2', VK_NUMPAD2},
+     CanStartTwo, StartTwoPlayers},
+    {"P", "left shoulder",
+     "between games: switch the theme, \"ZAMPO MODIFIE\" (default) or \"ZAMPO ORIGINAL\"", {'P'}, BetweenGames,
+     SwitchTheme},
+    {"V", "right shoulder", "between games: switch the speed, normal, turbo, mad", {'V'}, BetweenGames, SwitchSpeed},
+    {"arrow keys, keypad arrows (NumLock off)", "d-pad, left stick", "steer the Zampo", {}, nullptr, nullptr},
+    {"Pause, Space", "Guide", "during a game: hold it (\"PAUSE\" shows), the same key again lets it go on",
+     {VK_PAUSE, VK_SPACE}, DuringGame, SwitchPause},
+    {"M", "", "sound off and on again, at any moment (the game keeps its pace)", {'M'}, Always, SwitchSound},
+    {"Esc", "", "quit, at any moment (no button quits)", {VK_ESCAPE}, Always, QuitGame},
+    // The window's own keys: the platform takes them before the game could see them.
+    {"F11, Alt+Enter", "", "full screen and back (the window returns at its place and scale)", {}, nullptr, nullptr},
+    {"F10", "", "full screen filled or pixel-perfect: at once in full screen, else for the next full screen", {},
+     nullptr, nullptr},
+    {"Ctrl+Plus, Ctrl+Minus", "",
+     "the window one whole scale larger or smaller, up to the largest that fits (the keypad's too; not in full "
+     "screen)",
+     {}, nullptr, nullptr},
+    {"Ctrl+0", "", "the window at the desktop's scale again (not in full screen)", {}, nullptr, nullptr},
 };
 
 }  // namespace
 
+std::span<const KeyCommand> KeyCommands() { return KEY_COMMANDS; }
+
 void Form_Load() {
   // The window with every control: the attract screen.
-  uint32_t icon[32 * 32];
-  DrawZampoIcon(icon);
-  WindowShow(WINDOW_WIDTH, WINDOW_HEIGHT, BLACK, icon);
+  // The icon large enough for a taskbar and Alt+Tab, which would blur up a small one.
+  constexpr int ICON_SIZE = 64;
+  static uint32_t icon[ICON_SIZE * ICON_SIZE];
+  DrawZampoIcon(ICON_SIZE, icon);
+  WindowShow(WINDOW_WIDTH, WINDOW_HEIGHT, BLACK, icon, ICON_SIZE);
   CreateControls();
   SetKeyDownHandler(Form_KeyDown);
   SetPresenceHandler(Form_Presence);
@@ -168,28 +210,18 @@ void Form_Load() {
 }
 
 void Form_KeyDown(int16_t keyCode, int16_t /*shift*/) {
-  for (const KeyCommand& command : KEY_COMMANDS) {
-    if (command.key != keyCode || !command.allowed()) continue;
-    command.action();
-    // After QuitGame nothing else may run.
-    if (command.key == VK_ESCAPE) return;
-  }
+  // A key belongs to one command at most; after QuitGame nothing else may run.
+  for (const KeyCommand& command : KEY_COMMANDS)
+    for (int16_t code : command.codes)
+      if (code != 0 && code == keyCode) {
+        if (command.allowed()) command.action();
+        return;
+      }
 }
 
 void Form_Presence(bool present) {
-  FrmZampo& f = frmZampo;
-  if (!present && Game.Playing && !Away.Holding) {
-    Away.Holding = true;
-    Away.Tick = TimerEnabled(f.tmrKeyBoard);
-    Away.Ready = TimerEnabled(f.tmrReady);
-    TimerEnable(f.tmrKeyBoard, false);
-    TimerEnable(f.tmrReady, false);
-  } else if (present && Away.Holding) {
-    // Enabled again, each fires one whole interval from now: no catch-up of the time away.
-    Away.Holding = false;
-    if (Away.Tick) TimerEnable(f.tmrKeyBoard, true);
-    if (Away.Ready) TimerEnable(f.tmrReady, true);
-  }
+  if (!present && !Game.Playing) return;  // the attract screen goes on while away
+  HoldGame(Away.ByFocus, !present);
 }
 
 std::string GameSummary() {

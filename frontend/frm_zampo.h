@@ -7,10 +7,12 @@
 
 // Start-up: shows the window with every control, fills the tables and the defaults.
 void Form_Load();
-// The window's key-down event.
+// The window's key-down event: the command of the key table (frontend/key_table.h) that the key belongs to,
+// if it is allowed now.
 void Form_KeyDown(int16_t keyCode, int16_t shift);
 // The window's presence changed: a game in play or in its ready sequence holds while the window is away and
-// goes on where it stopped when it is back. The attract screen goes on either way.
+// goes on where it stopped when it is back, unless the pause key holds it too; "PAUSE" shows while it is
+// held. The attract screen goes on either way.
 void Form_Presence(bool present);
 // The game's records in one line (scores, lives, levels, coins, the boards), for recordings and replays.
 std::string GameSummary();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "frontend/key_table.h"
 #include "platform/platform.h"
 
 // The build gives the version of the project; a build without it still says which program it is.
@@ -54,21 +55,16 @@ const OptionRow OPTIONS[] = {
      [](const char*, std::string*) { return Options.pixelPerfect = true; }},
 };
 
-// The keys as the window reads them; the manual page and the README show the same list.
-constexpr const char* KEYS_HELP =
-    "Keys:\n"
-    "  I                     insert a coin (up to 99), also during a game\n"
-    "  1, keypad 1           start a one-player game (one coin)\n"
-    "  2, keypad 2           start a two-player game (two coins)\n"
-    "  P                     between games: switch the theme, modified or original\n"
-    "  V                     between games: switch the speed, normal, turbo, mad\n"
-    "  arrow keys            steer the Zampo (the keypad's too, NumLock off)\n"
-    "  M                     sound off and on again\n"
-    "  F11, Alt+Enter        full screen and back\n"
-    "  F10                   full screen filled or pixel-perfect (at once, or for the next one)\n"
-    "  Esc                   quit, at any moment\n"
-    "  A gamepad: the d-pad or the left stick steers; Start is 1, the west button 2, Back I,\n"
-    "  the shoulders P and V.\n";
+// The keys come from the key table that the window reads; the gamepad's buttons follow each key.
+std::string KeysHelp() {
+  std::string text = "Keys:\n";
+  for (const KeyCommand& k : KeyCommands()) {
+    std::string left = std::string("  ") + k.keys;
+    left += left.size() < 24 ? std::string(24 - left.size(), ' ') : "\n" + std::string(24, ' ');
+    text += left + k.help + (*k.pad ? std::string(" [gamepad: ") + k.pad + "]" : "") + "\n";
+  }
+  return text;
+}
 
 constexpr const char* FILES_HELP =
     "Files:\n"
@@ -88,7 +84,7 @@ std::string UsageText() {
     if (left.size() < 24) left.resize(24, ' ');
     text += left + o.help + "\n";
   }
-  return text + "\n" + KEYS_HELP + "\n" + FILES_HELP;
+  return text + "\n" + KeysHelp() + "\n" + FILES_HELP;
 }
 
 int ParseOptions(int argc, char** argv) {

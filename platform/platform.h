@@ -31,7 +31,9 @@ constexpr uint32_t SRCAND = 0x008800C6;    // destination = destination AND sour
 constexpr uint32_t SRCPAINT = 0x00EE0086;  // destination = destination OR source
 
 // ---- Virtual-key codes delivered by the key-down event and read by PollKey --------------------------
+constexpr int16_t VK_PAUSE = 19;
 constexpr int16_t VK_ESCAPE = 27;
+constexpr int16_t VK_SPACE = 32;
 constexpr int16_t VK_LEFT = 37;
 constexpr int16_t VK_UP = 38;
 constexpr int16_t VK_RIGHT = 39;
@@ -42,7 +44,7 @@ constexpr int16_t VK_NUMPAD2 = 98;
 // the key's position (its US letter) where the layout gives a letter outside the Latin alphabet. The keypad's
 // digits are 96..105 with NumLock on; with NumLock off its arrows are the arrow keys. A gamepad's d-pad and
 // left stick are the arrow keys too, and its buttons the keys they stand for: Start '1', the west button
-// '2', Back 'I', the shoulders 'P' and 'V'.
+// '2', Back 'I', the shoulders 'P' and 'V', Guide the Pause key.
 
 using SurfaceId = int;
 using LabelId = int;
@@ -51,11 +53,15 @@ using PictureId = int;
 constexpr int WINDOW_ID = 0;  // the window as a label's container
 
 // ---- Window -------------------------------------------------------------------------------------------
-// Shows the one borderless window, centred (its top never off the screen), without task-bar entry, at the
-// scale and in the mode of the window settings, for a window image of width x height filled with
-// the background colour. icon32 is the window's icon, 32 x 32 pixels 0xAARRGGBB row after row (or null).
-// Called once by Form_Load. Without a display the program ends through PlatformFatal.
-void WindowShow(int width, int height, Rgb background, const uint32_t* icon32);
+// Shows the one borderless window, centred (its top never off the screen), at the scale and in the mode of
+// the window settings, for a window image of width x height filled with the background colour. It has a
+// taskbar entry and is in Alt+Tab like any program's window, its class the desktop entry's name, so that
+// the desktop can always bring it back. icon is the window's icon, iconSize x iconSize pixels 0xAARRGGBB
+// row after row (or null). A press and drag anywhere on it moves it (not in full screen); Ctrl+Plus and
+// Ctrl+Minus make it one whole scale larger or smaller, Ctrl+0 gives it the desktop's scale: the window's
+// own keys, which the game never sees. Called once by Form_Load. Without a display the program ends
+// through PlatformFatal.
+void WindowShow(int width, int height, Rgb background, const uint32_t* icon, int iconSize = 32);
 // How the window shows the game on the desktop. scale: 0 takes the desktop's scale factor, 1..8 is
 // asked for on the command line; every pixel of the window image becomes a scale x scale block.
 // fullScreen: start in full screen. F11 and Alt+Enter switch between the window and full screen inside
@@ -154,7 +160,7 @@ struct LabelStyle {
   Align align = Align::Left;
 };
 // container is WINDOW_ID or a surface; left/top are relative to the container's client area. Called by
-// Form_Load for the window's thirteen labels.
+// Form_Load for the window's fourteen labels.
 LabelId LabelCreate(int container, int left, int top, int width, int height, const std::string& text,
                     const LabelStyle& style, bool visible = true);
 // Called by the window's key commands, the game flow and the score: shown at the next repaint or refresh.

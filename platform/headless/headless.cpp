@@ -97,7 +97,7 @@ void HeadlessSetProgramFolder(const std::string& folder) { gHeadless.folder = fo
 
 // ---- platform.h: the calls that need the clock or the screen -----------------------------------------------
 
-void WindowShow(int width, int height, Rgb background, const uint32_t* /*icon32*/) {
+void WindowShow(int width, int height, Rgb background, const uint32_t* /*icon*/, int /*iconSize*/) {
   if (gToolkit.window.shown) return;
   ToolkitShowWindow(width, height, background);
   gHeadless.screen.Resize(gToolkit.window.width, gToolkit.window.height, PixelOf(background));

@@ -46,8 +46,15 @@ void SdlScreenWindowEvent(const SDL_WindowEvent& e);
 // pixel-perfect one (at once in full screen, else for the next). True when the key was one of them: it is
 // then the platform's, not the game's. Called by the message loop for every key-down and key-up.
 bool SdlScreenKey(const SDL_KeyboardEvent& e);
+// Ctrl+Plus and Ctrl+Minus (the keypad's too; Ctrl+= as the plus of layouts where plus is shifted) make the
+// window one whole scale larger or smaller, from 1 to the largest that fits the usable area, its centre kept
+// where the usable area allows; Ctrl+0 gives it the desktop's scale. Nothing in full screen. True when the
+// key was one of them. Called by the message loop for every key-down and key-up.
+bool SdlScreenSizeKey(const SDL_KeyboardEvent& e);
 // Lets go of the screen's images; called once as the program closes, before the window is destroyed.
 void SdlScreenClose();
+// The pointer's place on the X screen of the window; false without X11. Called by the window's drag.
+bool SdlPointerOnScreen(SDL_Window* window, int* x, int* y);
 // The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
 double SdlXftDpi(SDL_Window* window);
 

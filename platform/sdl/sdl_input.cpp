@@ -118,6 +118,7 @@ int16_t ButtonKey(Uint8 button) {
     case SDL_CONTROLLER_BUTTON_BACK: return 'I';
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 'P';
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 'V';
+    case SDL_CONTROLLER_BUTTON_GUIDE: return VK_PAUSE;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return VK_LEFT;
     case SDL_CONTROLLER_BUTTON_DPAD_UP: return VK_UP;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return VK_RIGHT;
@@ -224,7 +225,8 @@ int16_t SdlVirtualKey(const SDL_Keysym& key) {
     return int16_t(VK_NUMPAD1 + (key.scancode - SDL_SCANCODE_KP_1));
   static constexpr struct { SDL_Keycode sym; int16_t vk; } KEYS[] = {
       {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_LEFT, VK_LEFT},    {SDLK_UP, VK_UP},       {SDLK_RIGHT, VK_RIGHT},
-      {SDLK_DOWN, VK_DOWN},     {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},    {SDLK_SPACE, 32},
+      {SDLK_DOWN, VK_DOWN},     {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},    {SDLK_SPACE, VK_SPACE},
+      {SDLK_PAUSE, VK_PAUSE},
       {SDLK_BACKSPACE, 8},      {SDLK_TAB, 9},           {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
       {SDLK_END, 35},           {SDLK_HOME, 36},         {SDLK_INSERT, 45},      {SDLK_DELETE, 46},
       {SDLK_KP_0, 96},          {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},      {SDLK_LCTRL, 17},

@@ -11,11 +11,13 @@
 // whole scale (--pixel-perfect, F10); the filter, too, runs on the changed rectangles only.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/common/resize.h"
 #include "platform/common/scale.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
@@ -154,7 +156,9 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   int x = 0, y = 0;
   PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width, height, &x,
               &y);
-  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
+  // Borderless, but in the taskbar and Alt+Tab: a window the desktop cannot list gets lost, and a game
+  // held while its window is away with it.
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
   s.window = SDL_CreateWindow("Zampo", x, y, width, height, flags);
   if (s.window == nullptr) return nullptr;
   // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size.
@@ -255,4 +259,53 @@ void platform::BackendPresent(DirtyRects& rects) {
     s.sdlRects.push_back(sr);
   }
   SDL_UpdateWindowSurfaceRects(s.window, s.sdlRects.data(), int(s.sdlRects.size()));
+}
+
+// ---- The window's size from the keyboard ---------------------------------------------------------------
+
+namespace {
+
+// The window at another whole scale, its centre kept where the usable area allows. The present then
+// finds a new window surface and paints it whole.
+void SetScale(int scale) {
+  ScreenState& s = gScreen;
+  const Rect area = WindowArea();
+  if (scale == s.scale || area.Empty()) return;
+  SDL_Rect usable;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return;
+  Rect now{0, 0, area.w * s.scale, area.h * s.scale};
+  SDL_GetWindowPosition(s.window, &now.x, &now.y);
+  const Rect to = KeepCentre(now, area.w * scale, area.h * scale, {usable.x, usable.y, usable.w, usable.h});
+  s.scale = scale;
+  SDL_SetWindowSize(s.window, to.w, to.h);
+  SDL_SetWindowPosition(s.window, to.x, to.y);
+  s.composedInto = nullptr;
+  InvalidateAll();
+}
+
+}  // namespace
+
+bool platform::SdlScreenSizeKey(const SDL_KeyboardEvent& e) {
+  if ((e.keysym.mod & KMOD_CTRL) == 0) return false;
+  const SDL_Keycode sym = e.keysym.sym;
+  const bool larger = sym == SDLK_PLUS || sym == SDLK_EQUALS || sym == SDLK_KP_PLUS;
+  const bool smaller = sym == SDLK_MINUS || sym == SDLK_KP_MINUS;
+  // The 0 by its place, as the game reads the digits: on AZERTY its key gives another character.
+  const bool desktop = sym == SDLK_0 || sym == SDLK_KP_0 || e.keysym.scancode == SDL_SCANCODE_0;
+  if (!larger && !smaller && !desktop) return false;
+  ScreenState& s = gScreen;
+  if (e.type != SDL_KEYDOWN || e.repeat != 0 || s.window == nullptr || s.fullScreen) return true;
+  const Rect area = WindowArea();
+  SDL_Rect usable;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  if (desktop) {
+    SetScale(ScaleOfDesktop(s.window, usable, area.w, area.h));
+  } else {
+    // The largest scale that fits, as a desktop asking for the most would get it.
+    const int largest = DesktopScale(96.0 * MAX_SCALE, "", usable.w, usable.h, area.w, area.h);
+    SetScale(SteppedScale(s.scale, larger ? 1 : -1, largest));
+  }
+  return true;
 }

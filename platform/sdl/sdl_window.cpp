@@ -45,9 +45,54 @@ struct SdlWindowState {
 SdlWindowState gSdl;
 
 
+// A press and drag anywhere on the window moves it; the game has no other use for the mouse. The move
+// starts only once the pointer has gone a few pixels with the button down, so a click changes nothing. On
+// X11 the window follows the pointer, as the X server tells where it is: asking the window manager to
+// move it (_NET_WM_MOVERESIZE) at the press would leave the manager's move waiting for a release that a
+// quick click has already sent, with the pointer and the keyboard grabbed. Wayland lets no program place
+// its window: there the compositor moves it from the press (SDL's hit test), as it does by a title bar.
+// A full screen stays where it is.
+struct WindowDrag {
+  bool pressed = false, moving = false;
+  int pointerX = 0, pointerY = 0;  // where the press was, on the screen
+  int windowX = 0, windowY = 0;    // where the window was then
+};
+WindowDrag gDrag;
+constexpr int DRAG_THRESHOLD = 4;  // pixels the pointer goes before a press becomes a drag
+
+bool FullScreen() { return (SDL_GetWindowFlags(gSdl.window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+SDL_HitTestResult DragAnywhere(SDL_Window*, const SDL_Point*, void*) {
+  return FullScreen() ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
+}
+
+bool CompositorMoves() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
+void MouseEvent(const SDL_Event& e) {
+  WindowDrag& d = gDrag;
+  if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !FullScreen()) {
+    d = WindowDrag{};
+    d.pressed = SdlPointerOnScreen(gSdl.window, &d.pointerX, &d.pointerY);
+    SDL_GetWindowPosition(gSdl.window, &d.windowX, &d.windowY);
+  } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    d = WindowDrag{};
+  } else if (e.type == SDL_MOUSEMOTION && d.pressed && !FullScreen()) {
+    int x = 0, y = 0;
+    if (!SdlPointerOnScreen(gSdl.window, &x, &y)) return;
+    const int dx = x - d.pointerX, dy = y - d.pointerY;
+    if (!d.moving && std::abs(dx) <= DRAG_THRESHOLD && std::abs(dy) <= DRAG_THRESHOLD) return;
+    d.moving = true;
+    SDL_SetWindowPosition(gSdl.window, d.windowX + dx, d.windowY + dy);
+  }
+}
+
 void HandleEvent(const SDL_Event& e) {
-  // F11 and Alt+Enter switch to full screen and back, F10 its kind: the platform's keys, never the game's.
-  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && SdlScreenKey(e.key)) return;
+  // F11 and Alt+Enter switch to full screen and back, F10 its kind, Ctrl+Plus, Ctrl+Minus and Ctrl+0 size the
+  // window: the platform's keys, never the game's.
+  if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && (SdlScreenKey(e.key) || SdlScreenSizeKey(e.key))) return;
   if (SdlHandleInputEvent(e)) return;  // keys and the other input devices: sdl_input.cpp
   switch (e.type) {
     case SDL_QUIT:  // the window manager's close, or SIGINT / SIGTERM
@@ -55,6 +100,11 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       SdlScreenWindowEvent(e.window);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+      if (!CompositorMoves()) MouseEvent(e);
       break;
     default:
       break;
@@ -104,15 +154,21 @@ void CloseEverything() {
   gSdl.videoUp = false;
 }
 
-// The icon comes as 0xAARRGGBB pixels, row after row.
-void SetIcon(const uint32_t* icon32) {
-  if (icon32 == nullptr) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon32), 32, 32, 32, 32 * 4,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-  if (icon == nullptr) return;
-  SDL_SetWindowIcon(gSdl.window, icon);
-  SDL_FreeSurface(icon);
+// The icon comes as 0xAARRGGBB pixels, row after row. A taskbar and Alt+Tab show it at 48 px and more:
+// the caller gives it at least that large, as a small one would be blurred up.
+void SetIcon(const uint32_t* icon, int size) {
+  if (icon == nullptr || size <= 0) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(icon), size, size, 32, size * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(gSdl.window, surface);
+  SDL_FreeSurface(surface);
 }
+
+// The window's class on X11 and its app id on Wayland: the desktop entry's name, so that a taskbar groups
+// the window with its menu entry and shows its icon. SDL before 2.30 reads the class from the environment
+// only (else it takes the program's file name, which a timed build or a renamed copy would change).
+constexpr const char* APP_ID = "org.zampo.Zampo";
 
 // Refuses to go on without a display. Unless a driver was asked for through SDL_VIDEODRIVER, SDL may
 // try only the desktops that the environment names: otherwise it probes the others, whose libraries
@@ -127,6 +183,8 @@ void OpenVideo() {
     if (!hasX11 && !hasWayland) PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is not set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
   }
+  SDL_SetHint("SDL_APP_ID", APP_ID);
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", APP_ID, 0);
   SdlTakeXErrors();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* x11 = SDL_getenv("DISPLAY");
@@ -212,13 +270,14 @@ bool platform::SdlHoldUnlessQuit(int64_t untilUs) {
 
 // ---- platform.h ----------------------------------------------------------------------------------------
 
-void WindowShow(int width, int height, Rgb background, const uint32_t* icon32) {
+void WindowShow(int width, int height, Rgb background, const uint32_t* icon, int iconSize) {
   if (gSdl.window != nullptr || gToolkit.window.shown) return;
   OpenVideo();
   gSdl.videoUp = true;
   gSdl.window = SdlCreateWindow(width, height);
   if (gSdl.window == nullptr) PlatformFatal(std::string("cannot open the window: ") + SDL_GetError());
-  SetIcon(icon32);
+  SetIcon(icon, iconSize);
+  if (CompositorMoves()) SDL_SetWindowHitTest(gSdl.window, DragAnywhere, nullptr);
   ToolkitShowWindow(width, height, background);
   SdlOpenAudio();
   SdlOpenInput();

@@ -1,5 +1,7 @@
 // The one file that speaks to Xlib itself: its headers define macros (None, Status, Bool) that clash with
 // names of ours, so they stay out of everything else.
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
@@ -30,5 +32,17 @@ void SdlTakeXErrors() {
 }
 
 void SdlIgnoreXErrorsFromNowOn() { gClosing.store(true); }
+
+// Asked of the server at each call: SDL's own global pointer state follows only the input extension's raw
+// events, which synthetic pointers (XTEST) and some servers do not send.
+bool SdlPointerOnScreen(SDL_Window* window, int* x, int* y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Window root = 0, child = 0;
+  int wx = 0, wy = 0;
+  unsigned int mask = 0;
+  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, x, y, &wx, &wy, &mask) != 0;
+}
 
 }  // namespace platform

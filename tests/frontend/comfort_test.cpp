@@ -101,6 +101,134 @@ TEST(Away, TheAttractScreenGoesOnAndPresenceChangesOnlyCount) {
   EXPECT_TRUE(HeadlessWindowUnloaded());
 }
 
+std::string TempPath(const char* name);
+
+// ---- The pause key ------------------------------------------------------------------------------------------
+
+// What holds a game, step by step: the pause key ('K', Pause or Space by turns), the window going away
+// ('-') and coming back ('+'); after each step, whether the game is held (and PAUSE shows).
+struct PauseCase {
+  const char* name;
+  const char* steps;
+  const char* held;  // one letter a step: 'h' held, '.' going on
+};
+
+TEST(Pause, TheKeyAndTheFocusEachLetGoOnlyOfTheirOwnHold) {
+  const PauseCase cases[] = {
+      {"the key holds, the same key lets go", "KK", "h."},
+      {"away and back", "-+", "h."},
+      {"paused, then away and back: still paused", "K-+K", "hhh."},
+      {"away, paused, back: still paused", "-K+K", "hhh."},
+      {"paused, away, unpaused while away: held until back", "K-K+", "hhh."},
+      {"the window going away twice is one hold", "--+", "hh."},
+  };
+  for (const PauseCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartWithWindow();
+    HeadlessKeyDown('I');
+    HeadlessKeyDown('1');
+    HeadlessSetKey(VK_LEFT, true);
+    Advance(6000);  // in play
+    int presses = 0;
+    for (size_t i = 0; c.steps[i] != '\0'; ++i) {
+      const char step = c.steps[i];
+      if (step == 'K') HeadlessKeyDown(presses++ % 2 == 0 ? VK_PAUSE : VK_SPACE);
+      if (step == '-' || step == '+') HeadlessSetPresent(step == '+');
+      const std::string before = Moving();
+      Advance(1000);
+      const bool held = c.held[i] == 'h';
+      EXPECT_EQ(Moving() == before, held) << "after step " << i;
+      EXPECT_EQ(bool(Away.Holding), held) << "after step " << i;
+      EXPECT_EQ(LabelVisible(frmZampo.lblPause), held) << "after step " << i;
+    }
+  }
+}
+
+TEST(Pause, BetweenGamesThePauseKeysDoNothing) {
+  StartWithWindow();
+  HeadlessKeyDown(VK_PAUSE);
+  HeadlessKeyDown(VK_SPACE);
+  HeadlessKeyDown(VK_PAUSE);
+  EXPECT_FALSE(Away.Holding);
+  EXPECT_FALSE(LabelVisible(frmZampo.lblPause));
+  // The game started after them is not held.
+  HeadlessKeyDown('I');
+  HeadlessKeyDown('1');
+  Advance(6000);
+  EXPECT_TRUE(TimerEnabled(frmZampo.tmrKeyBoard));
+}
+
+// PAUSE shows yellow in the middle of the play field over the board, and the board is whole again after.
+TEST(Pause, PauseShowsOverTheBoardAndLeavesNothingOfItBehind) {
+  for (const bool byFocus : {false, true}) {
+    SCOPED_TRACE(byFocus ? "held by the focus" : "held by the key");
+    StartWithWindow();
+    HeadlessKeyDown('I');
+    HeadlessKeyDown('1');
+    Advance(6000);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> before = HeadlessWindowImage(&w, &h);
+    auto yellowInTheMiddle = [&](const std::vector<uint32_t>& image) {
+      int n = 0;
+      for (int y = 28 + 231; y < 28 + 264; ++y)
+        for (int x = 140; x < 309; ++x) n += (image[size_t(y) * w + x] & 0xFFFFFF) == 0xFFFF00;
+      return n;
+    };
+    if (byFocus) {
+      HeadlessSetPresent(false);
+    } else {
+      HeadlessKeyDown(VK_PAUSE);
+    }
+    Advance(100);
+    const std::vector<uint32_t> held = HeadlessWindowImage(&w, &h);
+    EXPECT_GT(yellowInTheMiddle(held), yellowInTheMiddle(before) + 100) << "PAUSE in yellow";
+    if (byFocus) {
+      HeadlessSetPresent(true);
+    } else {
+      HeadlessKeyDown(VK_SPACE);
+    }
+    // Before the first tick after the hold: the board as it was, pixel for pixel.
+    DoEvents();
+    EXPECT_TRUE(HeadlessWindowImage(&w, &h) == before) << "the board under PAUSE is back as it was";
+  }
+}
+
+// A recording replays a pause: the key-downs that hold and release the game are recorded as any key is. It
+// ends held, so the replay must have held the game where the recording did.
+TEST(Pause, ARecordedPauseReplaysAsItHappened) {
+  const std::string path = TempPath("pause.zrp");
+  StartFresh();
+  std::string error;
+  ASSERT_TRUE(RecordTo(path, &error)) << error;
+  Form_Load();
+  HeadlessKeyDown('I');
+  HeadlessKeyDown('1');
+  HeadlessSetKey(VK_LEFT, true);
+  Advance(7000);
+  HeadlessKeyDown(VK_PAUSE);
+  Advance(3000);
+  HeadlessKeyDown(VK_SPACE);
+  Advance(3000);
+  HeadlessKeyDown(VK_PAUSE);
+  Advance(1000);
+  ASSERT_TRUE(Away.ByKey);
+  const int32_t ticks = Player.Ticks;
+  HeadlessKeyDown(VK_ESCAPE);
+  const std::string recorded = GameSummary();
+  ASSERT_EQ(RunMessageLoop(), 0);
+
+  StartFresh();
+  ASSERT_TRUE(ReplayFrom(path, &error)) << error;
+  Form_Load();
+  EXPECT_EQ(RunMessageLoop(), 0);
+  EXPECT_EQ(GameSummary(), recorded);
+  EXPECT_EQ(Player.Ticks, ticks);
+  EXPECT_TRUE(Away.ByKey) << "the replay ends held by the key, as the recording did";
+  EXPECT_TRUE(LabelVisible(frmZampo.lblPause));
+  EXPECT_FALSE(TimerEnabled(frmZampo.tmrKeyBoard));
+  std::remove(path.c_str());
+}
+
 // ---- Mute ------------------------------------------------------------------------------------------------------
 
 // The sounds of a scripted game: what, when, and whether muted.

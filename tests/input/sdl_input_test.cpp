@@ -55,6 +55,8 @@ TEST(KeyboardLayouts, LettersByTheLayoutOrByTheKeysPlace) {
       {"keypad 2 without NumLock is Down", Key(SDL_SCANCODE_KP_2, SDLK_KP_2), VK_DOWN},
       {"arrow keys", Key(SDL_SCANCODE_LEFT, SDLK_LEFT), VK_LEFT},
       {"Esc", Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), VK_ESCAPE},
+      {"Pause", Key(SDL_SCANCODE_PAUSE, SDLK_PAUSE), VK_PAUSE},
+      {"Space", Key(SDL_SCANCODE_SPACE, SDLK_SPACE), VK_SPACE},
   };
   for (const LayoutCase& c : cases) EXPECT_EQ(SdlVirtualKey(c.key), c.vk) << c.name;
 }
@@ -160,6 +162,14 @@ struct Pad {
   void Press(SDL_GameControllerButton b) {
     Button(b, true);
     Button(b, false);
+    // SDL holds back the release of a Guide let go within 250 ms (many pads send the press and the release
+    // at once) and drops a press before that release as a repeat: the release is let through first.
+    if (b != SDL_CONTROLLER_BUTTON_GUIDE) return;
+    const Uint32 from = SDL_GetTicks();
+    while (!SDL_TICKS_PASSED(SDL_GetTicks(), from + 300)) {
+      SDL_Delay(5);
+      DoEvents();
+    }
   }
   void Axis(SDL_GameControllerAxis a, int16_t v) {
     SDL_JoystickSetVirtualAxis(joystick, a, v);
@@ -239,6 +249,13 @@ TEST(Gamepad, PlugSteerTapStartAndUnplugMidGame) {
   first.Press(SDL_CONTROLLER_BUTTON_START);
   ASSERT_TRUE(Game.Playing);
   EXPECT_EQ(Game.NumPlayers, 1);
+  // In a game Guide holds it, as the Pause key does, and lets it go on.
+  first.Press(SDL_CONTROLLER_BUTTON_GUIDE);
+  EXPECT_TRUE(Away.ByKey);
+  EXPECT_FALSE(TimerEnabled(frmZampo.tmrReady));
+  first.Press(SDL_CONTROLLER_BUTTON_GUIDE);
+  EXPECT_FALSE(Away.Holding);
+  EXPECT_TRUE(TimerEnabled(frmZampo.tmrReady));
 
   // Unplugged with an arrow held, mid-game: the arrow is let go, the game goes on, the keyboard still
   // works, and the pad connected second steers now.
