@@ -63,16 +63,26 @@ keys() {
   for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.15; done
 }
 
-# field: an md5 of the window with the ready labels blacked out (they blink while the rest stays still).
+# field [whole]: an md5 of the window, with the ready labels blacked out unless "whole" is asked for (they
+# blink, every half second, while the rest stays still), or "none" while no maze shows (the attract
+# screen is black where the maze's outer wall is).
 field() {
-  import -window "$WID" -depth 8 rgb:- | convert -size 448x553 -depth 8 rgb:- -fill black \
-    -draw "rectangle 140,292 308,373" rgb:- | md5sum | cut -d' ' -f1
+  local raw=$work/shot.rgb
+  import -window "$WID" -depth 8 "rgb:$raw"
+  if [[ "$(convert -size 448x553 -depth 8 "rgb:$raw" -crop 1x1+4+100 -format '%[hex:p{0,0}]' info:)" == 000000 ]]; then
+    echo none
+  elif [[ "${1:-}" == whole ]]; then
+    md5sum <"$raw" | cut -d' ' -f1
+  else
+    convert -size 448x553 -depth 8 "rgb:$raw" -fill black -draw "rectangle 140,292 308,373" rgb:- | md5sum | cut -d' ' -f1
+  fi
 }
 
 # The states, each reached from a fresh start and checked before the quit is sent. The ready sequence lasts
 # 4.5 s after 1; "in play" is a moment later, the Zampo steered left so that it is not caught yet, and the
-# play field must be moving; the mad speed (V twice) gets an idle Zampo caught within a second of play, and
-# "during the hold" is the play field standing still two seconds after that.
+# play field must be moving. The mad speed (V twice) gets an idle Zampo caught within a second of play;
+# "during the hold" is two seconds after that, the whole window unchanged over 1.2 s: while the sound holds
+# the game no timer runs, where the ready sequence after a catch would blink its labels.
 to_attract() {
   start "$bin/zampo" "${1:-}"
   sleep 0.5
@@ -86,16 +96,19 @@ to_play() {
   local a
   a=$(field)
   sleep 0.3
-  [[ "$(field)" != "$a" ]] || fail "in play: the play field does not move"
+  [[ "$a" != none && "$(field)" != "$a" ]] || fail "in play: no maze, or the play field does not move, 5 s after 1"
 }
 to_hold() {
   start "$held/zampo"
   keys i v v 1
   sleep 7.5
-  local a
-  a=$(field)
-  sleep 1
-  [[ "$(field)" == "$a" ]] || fail "during the hold: the play field still moves 8.5 s after 1"
+  local a _
+  a=$(field whole)
+  [[ "$a" != none ]] || fail "during the hold: no maze 7.5 s after 1"
+  for _ in 1 2; do
+    sleep 0.6
+    [[ "$(field whole)" == "$a" ]] || fail "during the hold: the window still changes 7.5 s after 1"
+  done
 }
 
 # send HOW: bench_real_quit's command line for it.
