@@ -72,6 +72,8 @@ class SdlGame : public ::testing::Test {
     ResetToolkit();
     ResetGameState();
     Form_Load();
+    // As at the program's start, every label has its font: a run after another's end too.
+    for (const platform::LabelRec& label : platform::gToolkit.labels) ASSERT_NE(label.font, nullptr) << label.text;
   }
   void TearDown() override {
     WindowUnload();
