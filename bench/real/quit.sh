@@ -111,12 +111,12 @@ to_hold() {
   done
 }
 
-# send HOW: bench_real_quit's command line for it.
-send() {
+# quit_by HOW: bench_real_quit's arguments for it, in QUIT.
+quit_by() {
   case $1 in
-    esc) echo run xdotool key --clearmodifiers Escape ;;
-    close) echo run "$bin/zampo_x_poke" close "$WID" ;;
-    term) echo term ;;
+    esc) QUIT=(run xdotool key --clearmodifiers Escape) ;;
+    close) QUIT=(run "$bin/zampo_x_poke" close "$WID") ;;
+    term) QUIT=(term) ;;
   esac
 }
 
@@ -126,8 +126,8 @@ row() {
   : >"$times"
   for ((i = 0; i < quits; ++i)); do
     "to_$where" "$driver"
-    # shellcheck disable=SC2046
-    "$bin/bench_real_quit" "$GAME_PID" $(send "$how") >>"$times" || fail "$title: $(cat "$work/game.out")"
+    quit_by "$how"
+    "$bin/bench_real_quit" "$GAME_PID" "${QUIT[@]}" >>"$times" || fail "$title: $(cat "$work/game.out")"
     code=0
     wait "$GAME_PID" 2>/dev/null || code=$?
     GAME_PID=""
