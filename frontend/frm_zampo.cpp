@@ -235,7 +235,17 @@ std::string GameSummary() {
     for (const MazeCell& cell : row)
       for (int16_t v : {cell.Content, cell.SavedContent}) boards = (boards ^ uint32_t(uint16_t(v))) * 16777619u;
   std::string ghosts;
+  // g++ 12 at -O3 warns here of a memcpy of 2^63 bytes that may overlap (-Wrestrict): a known false alarm
+  // of g++ on its own inlined string code, where a literal is put before a temporary string. Silenced for
+  // g++ only (clang has no such warning), and only on this line.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   for (int i = 1; i <= 4; ++i) ghosts += " " + std::to_string(Ghosts[i].X) + "," + std::to_string(Ghosts[i].Y);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   return "score/lives/level/dots " + player(Player) + " players " + player(Players[0]) + " " + player(Players[1]) +
          " turn " + std::to_string(Game.CurPlayer) + " of " + std::to_string(Game.NumPlayers) + " playing " +
          std::to_string(Game.Playing) + " hiscore " + std::to_string(Game.HiScore) + " coins " +

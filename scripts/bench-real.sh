@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The figures of the real program: builds Release into its own folder, runs the timed game on the SDL
 # backend under a private Xvfb (the attract screen, then play driven with the keys), then the bare SDL
-# floor in the same X server, and prints the figures beside the floor's with their targets. A benchmark,
+# floor in the same X server, and prints the figures beside the floor's with their targets; then the input
+# latency (bench/real/latency.sh) and the quit latency (bench/real/quit.sh) on fresh games. A benchmark,
 # not a test: it fails only when something could not be measured, never on a missed target.
 #
 #   bash scripts/bench-real.sh [--markdown]
@@ -13,6 +14,8 @@
 # BENCH_FLOOR_SECONDS   each floor program (default 30)
 # BENCH_AUDIO           SDL's audio driver: "dummy" (default, as the end-to-end tests: mixed but silent);
 #                       a name SDL does not know, such as "none", leaves the game without an audio device
+# BENCH_PRESSES, BENCH_QUITS
+#                       arrow presses for the input latency (default 500), quits a row for the quit latency (20)
 # BENCH_KEEP            keep the logs (default: only when the run fails); they are in the folder printed
 # BENCH_SCREEN_PLAY_SECONDS, BENCH_SCREEN_FLOOR_SECONDS
 #                       each row of the screens table: play at scale 1, 2 and 3 on a 3840 x 2160 screen and
@@ -65,18 +68,12 @@ fail() {
 start_x() {
   xvfb_start "$1" || fail "no Xvfb display could be started"
   if [[ "${2:-}" == wm ]]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    for _ in $(seq 100); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-      sleep 0.05
-    done
-    fail "the window manager did not start"
+    wm_start || fail "the window manager did not start"
   fi
 }
 
 stop_x() {
-  if [[ -n "$WM_PID" ]]; then kill "$WM_PID" 2>/dev/null || true; wait "$WM_PID" 2>/dev/null || true; WM_PID=""; fi
+  wm_stop
   xvfb_stop
 }
 
@@ -175,6 +172,7 @@ done
 "$bin/bench_real_report" "$marks" "$work/game.log" "$work/game.info" "$work/floor.log" "$work/floor.info" \
   "$work/idle.log" "$work/idle.info" $markdown
 bash "$here/bench/real/latency.sh" "$build" || fail "the input latency could not be measured"
+bash "$here/bench/real/quit.sh" "$build" || fail "the quit latency could not be measured"
 stop_x
 fi
 

@@ -46,11 +46,13 @@ struct FontState {
 FontState gFonts;
 
 bool SetUp() {
-  if (gFonts.ready) return true;
+  // Looked at each time, not once: the end of a run (the SDL backend's close) quits the renderer, and a
+  // process may run the window again after it (the backend's tests run the program once per case).
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     std::fprintf(stderr, "zampo: cannot start the font renderer: %s\n", TTF_GetError());
     return false;
   }
+  if (gFonts.ready) return true;
   if (!FcInit()) return false;
   struct stat st;
   if (stat(WINE_FONT_DIR, &st) == 0 && S_ISDIR(st.st_mode))

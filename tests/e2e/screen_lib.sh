@@ -22,11 +22,7 @@ close_screen() {
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=""
   fi
-  if [[ -n "$WM_PID" ]]; then
-    kill "$WM_PID" 2>/dev/null || true
-    wait "$WM_PID" 2>/dev/null || true
-    WM_PID=""
-  fi
+  wm_stop
   xvfb_stop
 }
 
@@ -40,10 +36,7 @@ open_screen() {
     echo "Xft.dpi: $2" | xrdb -nocpp -merge || fail "cannot set Xft.dpi"
   fi
   if [[ "${3:-}" == wm ]]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    WM_PID=$!
-    wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-    wait_for 10 wm_up || fail "the window manager did not start"
+    wm_start || fail "the window manager did not start"
   fi
   echo "screen $1${2:+, Xft.dpi $2}${3:+, window manager}"
 }

@@ -31,3 +31,27 @@ xvfb_stop() {
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=""
 }
+
+# wm_start: a window manager on $DISPLAY, which full screen needs (without one, nobody grants the window
+# the whole screen). Sets WM_PID; returns non-zero, with the reason on stderr, when it did not take charge
+# of the screen within 10 s.
+wm_start() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "the window manager did not start" >&2
+  wm_stop
+  return 1
+}
+
+# wm_stop: the window manager of the last wm_start ends, waited for.
+wm_stop() {
+  [[ -n "${WM_PID:-}" ]] || return 0
+  kill "$WM_PID" 2>/dev/null || true
+  wait "$WM_PID" 2>/dev/null || true
+  WM_PID=""
+}

@@ -25,7 +25,16 @@ void Advance(int64_t ms) { HeadlessAdvance(ms * 1000); }
 std::string Moving() {
   std::string s = std::to_string(Player.X) + "," + std::to_string(Player.Y) + " t" + std::to_string(Player.Ticks) +
                   " r" + std::to_string(ReadyTicks) + " " + LabelText(frmZampo.lblReady);
+  // g++ 12 at -O3 warns here of a memcpy of 2^63 bytes that may overlap (-Wrestrict): a known false alarm
+  // of g++ on its own inlined string code, where a literal is put before a temporary string.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
   for (int i = 1; i <= 4; ++i) s += " " + std::to_string(Ghosts[i].X) + "," + std::to_string(Ghosts[i].Y);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   return s;
 }
 

@@ -8,11 +8,13 @@
 
 #include "core/records.h"
 #include "frontend/frm_zampo.h"
+#include "platform/common/toolkit.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace {
 
+using platform::ResetToolkit;
 using platform::SdlVirtualKey;
 
 SDL_Keysym Key(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0) {
@@ -63,14 +65,23 @@ TEST(KeyboardLayouts, LettersByTheLayoutOrByTheKeysPlace) {
 
 // ---- The real backend with the game -------------------------------------------------------------------------
 
-// One window for the whole program (the backend shows one); every test works from the state it finds.
-void EnsureGame() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  ResetGameState();
-  Form_Load();
-}
+// Each case is one run of the program in this process: from the program-start state (the toolkit's and the
+// game's records reset), the window loaded as at start-up, to the program's own end (the window unloaded,
+// the message loop closing SDL down), so that no case sees what another left behind.
+class SdlGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetToolkit();
+    ResetGameState();
+    Form_Load();
+    // As at the program's start, every label has its font: a run after another's end too.
+    for (const platform::LabelRec& label : platform::gToolkit.labels) ASSERT_NE(label.font, nullptr) << label.text;
+  }
+  void TearDown() override {
+    WindowUnload();
+    RunMessageLoop();
+  }
+};
 
 void PushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0) {
   SDL_Event e{};
@@ -86,28 +97,21 @@ void Tap(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = 0) {
   DoEvents();
 }
 
-TEST(KeyboardLayouts, ACyrillicLayoutInsertsCoinsAndSwitchesThemeAndSpeed) {
-  EnsureGame();
+TEST_F(SdlGame, ACyrillicLayoutInsertsCoinsAndSwitchesThemeAndSpeed) {
   ASSERT_FALSE(Game.Playing);
-  const int16_t coins = Game.Coins;
-  const bool modified = Game.Modified;
-  const int16_t speed = Game.Speed;
+  ASSERT_EQ(Game.Coins, 0);
+  ASSERT_TRUE(Game.Modified);
+  ASSERT_EQ(Game.Speed, 1);
   Tap(SDL_SCANCODE_I, 0x0448);  // ш
   Tap(SDL_SCANCODE_I, 0x0448);
   Tap(SDL_SCANCODE_P, 0x0437);  // з
   Tap(SDL_SCANCODE_V, 0x043C);  // м
-  EXPECT_EQ(Game.Coins, coins + 2);
-  EXPECT_NE(Game.Modified, modified);
-  EXPECT_EQ(Game.Speed, speed * 2);
-  Tap(SDL_SCANCODE_P, 0x0437);  // back as it was for the tests after this one
-  for (int i = 0; i < 2; ++i) Tap(SDL_SCANCODE_V, 0x043C);
-  EXPECT_EQ(Game.Modified, modified);
-  EXPECT_EQ(Game.Speed, speed);
+  EXPECT_EQ(Game.Coins, 2);
+  EXPECT_FALSE(Game.Modified);
+  EXPECT_EQ(Game.Speed, 2);
 }
 
-TEST(Keypad, ArrowsWithoutNumLockHoldTheArrowUntilBothKeysAreUp) {
-  EnsureGame();
-  PollKey(VK_UP);
+TEST_F(SdlGame, KeypadArrowsWithoutNumLockHoldTheArrowUntilBothKeysAreUp) {
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_KP_8, SDLK_KP_8);
   DoEvents();
   EXPECT_NE(PollKey(VK_UP), 0);
@@ -187,10 +191,8 @@ struct Pad {
   }
 };
 
-TEST(Gamepad, PlugSteerTapStartAndUnplugMidGame) {
-  EnsureGame();
+TEST_F(SdlGame, GamepadPlugSteerTapStartAndUnplugMidGame) {
   ASSERT_FALSE(Game.Playing);
-  for (int16_t vk : {VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN}) PollKey(vk);
   Pad first;
   Pad second;  // connected later: it does not steer while the first is there
 
@@ -230,21 +232,15 @@ TEST(Gamepad, PlugSteerTapStartAndUnplugMidGame) {
   }
 
   // Back inserts coins, the shoulders switch theme and speed, Start starts a game; Guide and A do nothing.
-  const int16_t coins = Game.Coins;
-  const bool modified = Game.Modified;
-  const int16_t speed = Game.Speed;
   first.Press(SDL_CONTROLLER_BUTTON_BACK);
   first.Press(SDL_CONTROLLER_BUTTON_BACK);
   first.Press(SDL_CONTROLLER_BUTTON_GUIDE);
   first.Press(SDL_CONTROLLER_BUTTON_A);
-  EXPECT_EQ(Game.Coins, coins + 2);
+  EXPECT_EQ(Game.Coins, 2);
   first.Press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
-  EXPECT_NE(Game.Modified, modified);
-  first.Press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+  EXPECT_FALSE(Game.Modified);
   first.Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-  EXPECT_EQ(Game.Speed, speed == 4 ? 1 : speed * 2);
-  for (int i = 0; i < 2; ++i) first.Press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
-  EXPECT_EQ(Game.Speed, speed);
+  EXPECT_EQ(Game.Speed, 2);
   EXPECT_FALSE(Game.Playing);
   first.Press(SDL_CONTROLLER_BUTTON_START);
   ASSERT_TRUE(Game.Playing);
@@ -264,14 +260,14 @@ TEST(Gamepad, PlugSteerTapStartAndUnplugMidGame) {
   first.Unplug();
   EXPECT_EQ(PollKey(VK_DOWN), 0);
   EXPECT_TRUE(Game.Playing);
-  const int16_t before = Game.Coins;
+  EXPECT_EQ(Game.Coins, 1);  // of the two, the game took one
   Tap(SDL_SCANCODE_I, 'i');
-  EXPECT_EQ(Game.Coins, before + 1);
+  EXPECT_EQ(Game.Coins, 2);
   second.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   EXPECT_NE(PollKey(VK_RIGHT), 0);
   second.Button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
   second.Press(SDL_CONTROLLER_BUTTON_BACK);
-  EXPECT_EQ(Game.Coins, before + 2);
+  EXPECT_EQ(Game.Coins, 3);
 }
 
 }  // namespace
@@ -284,9 +280,5 @@ int main(int argc, char** argv) {
   // driver's window never has it; a real window does while the player uses it.
   setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   ::testing::InitGoogleTest(&argc, argv);
-  const int result = RUN_ALL_TESTS();
-  // The program's own end: the window unloaded, the message loop closes SDL down.
-  WindowUnload();
-  RunMessageLoop();
-  return result;
+  return RUN_ALL_TESTS();
 }
