@@ -50,4 +50,15 @@ void SdlScreenClose();
 // The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
 double SdlXftDpi(SDL_Window* window);
 
+// ---- Wayland (sdl_wayland.cpp) ----
+// The Wayland app id: the desktop entry's file name, packaging/org.zampo.Zampo.desktop, without ".desktop".
+constexpr const char* WAYLAND_APP_ID = "org.zampo.Zampo";
+// Gives SDL the window's app id; called before SDL's video starts.
+void SdlNameForWayland();
+// Whether SDL's video runs on Wayland.
+bool SdlOnWayland();
+// How many pixels of the window's surface one unit of its size is: the output's scale under Wayland
+// (the window is made with SDL_WINDOW_ALLOW_HIGHDPI), 1 under X11. Called on the new window.
+int SdlPixelsPerUnit(SDL_Window* window);
+
 }  // namespace platform

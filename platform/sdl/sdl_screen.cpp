@@ -41,8 +41,10 @@ bool IsXrgb(const SDL_PixelFormat* f) {
   return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
 }
 
-// The desktop's scale as X11 programs read it; only the X11 driver has an Xft.dpi to read.
-int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height) {
+// The desktop's scale: under X11 as X11 programs read it, from Xft.dpi or GDK_SCALE; under Wayland the
+// scale of the output, in the window's pixels per unit of its size, which the usable area counts in.
+int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height, int perUnit) {
+  if (SdlOnWayland()) return DesktopScale(96.0 * perUnit, "", usable.w * perUnit, usable.h * perUnit, width, height);
   const double dpi = SdlXftDpi(window);
   const char* gdk = SDL_getenv("GDK_SCALE");
   return DesktopScale(dpi, gdk != nullptr ? gdk : "", usable.w, usable.h, width, height);
@@ -92,15 +94,22 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   int x = 0, y = 0;
   PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width, height, &x,
               &y);
-  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN;
+  // SDL_WINDOW_ALLOW_HIGHDPI: under Wayland the window then draws at the output's own pixels, which the
+  // compositor shows as they are; without it the compositor would enlarge a picture of the output's units,
+  // and smooth it. Under X11 it changes nothing.
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   s.window = SDL_CreateWindow("Zampo", x, y, width, height, flags);
   if (s.window == nullptr) return nullptr;
-  // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size.
-  s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height);
-  if (s.scale > 1) {
-    PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width * s.scale,
-                height * s.scale, &x, &y);
-    SDL_SetWindowSize(s.window, width * s.scale, height * s.scale);
+  // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size, in
+  // the units its size counts in. A scale that is no multiple of the output's gives a window a pixel or so
+  // larger than the picture, which lies centred in it.
+  const int perUnit = SdlPixelsPerUnit(s.window);
+  s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height, perUnit);
+  if (s.scale != perUnit) {
+    const int unitsW = (width * s.scale + perUnit - 1) / perUnit, unitsH = (height * s.scale + perUnit - 1) / perUnit;
+    PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, unitsW, unitsH,
+                &x, &y);
+    SDL_SetWindowSize(s.window, unitsW, unitsH);
     SDL_SetWindowPosition(s.window, x, y);
   }
   // Full screen once the window has its place and size, which it takes back on leaving full screen.

@@ -128,6 +128,7 @@ void OpenVideo() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
   }
   SdlTakeXErrors();
+  SdlNameForWayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* x11 = SDL_getenv("DISPLAY");
     PlatformFatal(std::string("no display: cannot open the desktop") +
