@@ -34,6 +34,7 @@ finish() {
 }
 failed=0
 trap finish EXIT
+trap 'echo "wayland check: FAILED, stopped by an error at line $LINENO"' ERR
 fail() { echo "FAIL  $*"; failed=$((failed + 1)); }
 
 # The desktop is one plain colour, without a panel, so that what is not that colour is the game's window.
@@ -190,15 +191,27 @@ SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.$sway_pid.sock" || true)
 export SWAYSOCK
 [[ -S $XDG_RUNTIME_DIR/wayland-1 && -n $SWAYSOCK ]] || { fail "sway made no sockets in 30 s: $(tail -3 "$work/sway.log")"; exit 1; }
 
-# Starts the game under sway and waits until it holds the focus, at most 60 s.
+# The seat's keyboard is there before the game starts: a keyboard that comes while the game runs, with
+# its first key already down when the window gets the focus, crashes SDL 2.32 in xkbcommon. The sleeping
+# wtype holds a virtual keyboard for the whole check; the Esc comes from a second one.
+WAYLAND_DISPLAY=wayland-1 wtype -s 600000 >/dev/null 2>&1 &
+pids+=($!)
+for ((i = 0; i < 300; i++)); do
+  swaymsg -t get_seats 2>/dev/null | grep -q '"type": "keyboard"' && break
+  sleep 0.1
+done
+swaymsg -t get_seats | grep -q '"type": "keyboard"' || { fail "sway's seat has no keyboard after 30 s"; exit 1; }
+
+# Starts the game under sway (its side of the protocol in $work/NAME.out), waits until its window shows (sway lists it from its first request, before
+# it has a picture and the keyboard), at most 60 s, and gives it the focus.
 start_on_sway() {
-  env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-1 SDL_AUDIODRIVER=dummy "$zampo" \
+  env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-1 SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=client "$zampo" \
     >"$work/$1.out" 2>&1 </dev/null &
   game=$!
   pids+=("$game")
   for ((i = 0; i < 600; i++)); do
-    swaymsg -t get_tree 2>/dev/null | tr -d ' \n' | grep -q '"focused":true,[^{}]*"app_id":"org.zampo.Zampo"' &&
-      return 0
+    swaymsg -t get_tree 2>/dev/null | tr -d ' \n' | grep -q '"app_id":"org.zampo.Zampo","visible":true' &&
+      swaymsg '[app_id="org.zampo.Zampo"] focus' >/dev/null && return 0
     kill -0 "$game" 2>/dev/null || return 1
     sleep 0.1
   done
@@ -210,10 +223,13 @@ ends_with_zero() {
   local name=$1 code=0
   shift
   if ! start_on_sway "$name"; then
-    fail "$name: the window never had the focus under sway: $(tail -2 "$work/$name.out")"
+    fail "$name: no window of app id org.zampo.Zampo under sway: $(tail -2 "$work/$name.out")"
     return
   fi
-  "$@" >/dev/null
+  if ! WAYLAND_DISPLAY=wayland-1 "$@" >"$work/$name.sent" 2>&1; then
+    fail "$name: $* failed: $(tail -1 "$work/$name.sent")"
+    return
+  fi
   for ((i = 0; i < 300; i++)); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game" 2>/dev/null; then
     fail "$name: the game still runs 30 s after"
