@@ -111,8 +111,11 @@ wait_for_window() {
   return 1
 }
 
+# Ends the game with SIGTERM, which it must take as a quit; one that does not end in 30 s is killed.
 stop_game() {
   kill "$game" 2>/dev/null || true
+  for ((i = 0; i < 300; i++)); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$game" 2>/dev/null || true
   local code=0
   wait "$game" || code=$?
   ((code == 0)) || fail "$1: the game ended with $code on SIGTERM, expected 0"
@@ -223,7 +226,9 @@ ends_with_zero() {
   local name=$1 code=0
   shift
   if ! start_on_sway "$name"; then
-    fail "$name: no window of app id org.zampo.Zampo under sway: $(tail -2 "$work/$name.out")"
+    fail "$name: no window of app id org.zampo.Zampo under sway"
+    kill -9 "$game" 2>/dev/null || true
+    wait "$game" || true
     return
   fi
   if ! WAYLAND_DISPLAY=wayland-1 "$@" >"$work/$name.sent" 2>&1; then
@@ -233,7 +238,7 @@ ends_with_zero() {
   for ((i = 0; i < 300; i++)); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game" 2>/dev/null; then
     fail "$name: the game still runs 30 s after"
-    kill "$game"
+    kill -9 "$game"
     wait "$game" || true
     return
   fi
