@@ -38,6 +38,8 @@ if [[ "${1:-}" == "wayland" ]]; then
   rows+=(
     "weston - weston-screenshooter" "sway - swaymsg" "wtype - wtype" "imagemagick - convert"
     "libgl1-mesa-dri - -" "procps - ps"
+    # X11 beside Wayland: the game must take X11.
+    "xvfb - Xvfb" "x11-utils - xwininfo"
   )
 fi
 

@@ -3,7 +3,8 @@
 # its software renderer, and its debug protocol on so that weston-screenshooter may take the output's
 # picture. Checks that the window names its desktop entry as its app id, draws at the output's pixels
 # (every game pixel a 2 x 2 block of the screenshot) and that full screen covers the output with the
-# picture centred, at least at the largest whole scale that fits.
+# picture centred, at least at the largest whole scale that fits; and that where X11 is there too the game
+# takes X11.
 #
 #   check.sh BUILD_DIR
 #
@@ -14,7 +15,7 @@ set -euo pipefail
 build=${1:?usage: check.sh BUILD_DIR}
 zampo=$build/bin/zampo
 [[ -x $zampo ]] || { echo "wayland check: no program at $zampo"; exit 1; }
-for tool in weston weston-screenshooter convert compare identify sway swaymsg wtype; do
+for tool in weston weston-screenshooter convert compare identify sway swaymsg wtype Xvfb xwininfo; do
   command -v "$tool" >/dev/null || { echo "wayland check: $tool is missing (bash scripts/setup.sh wayland)"; exit 1; }
 done
 sdl=$(pkg-config --modversion sdl2 2>/dev/null || echo 0)
@@ -174,6 +175,35 @@ else
   fail "full screen: the desktop still shows after 60 s"
 fi
 stop_game full
+# ---- X11 first where both are there ----
+# With an X server beside the compositor and no driver asked for, the window opens on X11, as SDL's own
+# order has it; the game then never speaks Wayland.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/xdisplay" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < 300; i++)); do [[ -s $work/xdisplay ]] && break; sleep 0.1; done
+xdisplay=:$(head -1 "$work/xdisplay")
+if [[ $xdisplay == : ]]; then
+  fail "both: Xvfb gave no display in 30 s: $(tail -2 "$work/xvfb.log")"
+else
+  env -u SDL_VIDEODRIVER DISPLAY="$xdisplay" WAYLAND_DISPLAY=zampo-wl SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=client \
+    "$zampo" >"$work/both.out" 2>"$work/both.protocol" </dev/null &
+  game=$!
+  pids+=("$game")
+  for ((i = 0; i < 600; i++)); do
+    DISPLAY=$xdisplay xwininfo -root -tree 2>/dev/null | grep -q '"Zampo"' && break
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! DISPLAY=$xdisplay xwininfo -root -tree 2>/dev/null | grep -q '"Zampo"'; then
+    fail "both: no window on the X server within 60 s"
+  elif grep -q 'xdg_toplevel\|wl_registry' "$work/both.protocol"; then
+    fail "both: the game spoke Wayland though X11 was there"
+  else
+    echo "both: the window opened on X11"
+  fi
+  stop_game both
+fi
+
 kill "${pids[0]}"
 wait "${pids[0]}" || true
 
