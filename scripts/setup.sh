@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs; with "package", also what cpack -G DEB needs; with "test",
-# also what the tests need (the package's among them).
+# also what the tests need (the package's among them); with "wayland", what tests/wayland/check.sh needs.
 # Installs only what is missing, so a second run costs a few seconds. Where it cannot install (no apt-get,
 # or neither root nor sudo) it names what is missing and stops.
 set -euo pipefail
@@ -30,6 +30,16 @@ if [[ "${1:-}" == "test" ]]; then
     # The screen tests: Xft.dpi set as a desktop does, a window manager for full screen, SDL's renderer for
     # 30-bit colour.
     "x11-xserver-utils - xrdb" "openbox - openbox" "libgl1-mesa-dri - -"
+  )
+fi
+if [[ "${1:-}" == "wayland" ]]; then
+  # tests/wayland/check.sh: weston's headless output and its screenshooter for the picture, sway's headless
+  # output with wtype's virtual keyboard for Esc and the close, ImageMagick to read the screenshots.
+  rows+=(
+    "weston - weston-screenshooter" "sway - swaymsg" "wtype - wtype" "imagemagick - convert"
+    "libgl1-mesa-dri - -" "procps - ps"
+    # X11 beside Wayland: the game must take X11.
+    "xvfb - Xvfb" "x11-utils - xwininfo"
   )
 fi
 

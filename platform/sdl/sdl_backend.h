@@ -58,4 +58,17 @@ bool SdlPointerOnScreen(SDL_Window* window, int* x, int* y);
 // The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
 double SdlXftDpi(SDL_Window* window);
 
+// ---- Wayland (sdl_wayland.cpp) ----
+// The window's class on X11 and its app id on Wayland: the desktop entry's file name,
+// packaging/org.zampo.Zampo.desktop, without ".desktop", so that a taskbar groups the window with its menu
+// entry and shows its icon.
+constexpr const char* APP_ID = "org.zampo.Zampo";
+// Gives SDL the window's app id; called before SDL's video starts.
+void SdlNameForWayland();
+// Whether SDL's video runs on Wayland.
+bool SdlOnWayland();
+// How many pixels of the window's surface one unit of its size is: the output's scale under Wayland
+// (the window is made with SDL_WINDOW_ALLOW_HIGHDPI), 1 under X11. Called on the new window.
+int SdlPixelsPerUnit(SDL_Window* window);
+
 }  // namespace platform

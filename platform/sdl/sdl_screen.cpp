@@ -54,8 +54,10 @@ bool IsXrgb(const SDL_PixelFormat* f) {
   return f->BytesPerPixel == 4 && f->Rmask == 0x00FF0000 && f->Gmask == 0x0000FF00 && f->Bmask == 0x000000FF;
 }
 
-// The desktop's scale as X11 programs read it; only the X11 driver has an Xft.dpi to read.
-int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height) {
+// The desktop's scale: under X11 as X11 programs read it, from Xft.dpi or GDK_SCALE; under Wayland the
+// scale of the output, in the window's pixels per unit of its size, which the usable area counts in.
+int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height, int perUnit) {
+  if (SdlOnWayland()) return DesktopScale(96.0 * perUnit, "", usable.w * perUnit, usable.h * perUnit, width, height);
   const double dpi = SdlXftDpi(window);
   const char* gdk = SDL_getenv("GDK_SCALE");
   return DesktopScale(dpi, gdk != nullptr ? gdk : "", usable.w, usable.h, width, height);
@@ -157,16 +159,22 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width, height, &x,
               &y);
   // Borderless, but in the taskbar and Alt+Tab: a window the desktop cannot list gets lost, and a game
-  // held while its window is away with it.
-  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  // held while its window is away with it. SDL_WINDOW_ALLOW_HIGHDPI: under Wayland the window then draws at
+  // the output's own pixels, which the compositor shows as they are; without it the compositor would enlarge
+  // a picture of the output's units, and smooth it. Under X11 it changes nothing.
+  const Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
   s.window = SDL_CreateWindow("Zampo", x, y, width, height, flags);
   if (s.window == nullptr) return nullptr;
-  // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size.
-  s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height);
-  if (s.scale > 1) {
-    PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, width * s.scale,
-                height * s.scale, &x, &y);
-    SDL_SetWindowSize(s.window, width * s.scale, height * s.scale);
+  // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size, in
+  // the units its size counts in. A scale that is no multiple of the output's gives a window a pixel or so
+  // larger than the picture, which lies centred in it.
+  const int perUnit = SdlPixelsPerUnit(s.window);
+  s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height, perUnit);
+  if (s.scale != perUnit) {
+    const int unitsW = (width * s.scale + perUnit - 1) / perUnit, unitsH = (height * s.scale + perUnit - 1) / perUnit;
+    PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, unitsW, unitsH,
+                &x, &y);
+    SDL_SetWindowSize(s.window, unitsW, unitsH);
     SDL_SetWindowPosition(s.window, x, y);
   }
   // Full screen once the window has its place and size, which it takes back on leaving full screen.
@@ -274,9 +282,13 @@ void SetScale(int scale) {
   SDL_Rect usable;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return;
-  Rect now{0, 0, area.w * s.scale, area.h * s.scale};
+  // Sizes and places count in the window's units: under Wayland at an output scale of 2 a unit is 2 pixels.
+  const int perUnit = SdlPixelsPerUnit(s.window);
+  const auto units = [perUnit](int pixels) { return (pixels + perUnit - 1) / perUnit; };
+  Rect now{0, 0, units(area.w * s.scale), units(area.h * s.scale)};
   SDL_GetWindowPosition(s.window, &now.x, &now.y);
-  const Rect to = KeepCentre(now, area.w * scale, area.h * scale, {usable.x, usable.y, usable.w, usable.h});
+  const Rect to =
+      KeepCentre(now, units(area.w * scale), units(area.h * scale), {usable.x, usable.y, usable.w, usable.h});
   s.scale = scale;
   SDL_SetWindowSize(s.window, to.w, to.h);
   SDL_SetWindowPosition(s.window, to.x, to.y);
@@ -300,11 +312,13 @@ bool platform::SdlScreenSizeKey(const SDL_KeyboardEvent& e) {
   SDL_Rect usable;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
+  const int perUnit = SdlPixelsPerUnit(s.window);
   if (desktop) {
-    SetScale(ScaleOfDesktop(s.window, usable, area.w, area.h));
+    SetScale(ScaleOfDesktop(s.window, usable, area.w, area.h, perUnit));
   } else {
     // The largest scale that fits, as a desktop asking for the most would get it.
-    const int largest = DesktopScale(96.0 * MAX_SCALE, "", usable.w, usable.h, area.w, area.h);
+    const int largest =
+        DesktopScale(96.0 * MAX_SCALE, "", usable.w * perUnit, usable.h * perUnit, area.w, area.h);
     SetScale(SteppedScale(s.scale, larger ? 1 : -1, largest));
   }
   return true;

@@ -66,11 +66,6 @@ SDL_HitTestResult DragAnywhere(SDL_Window*, const SDL_Point*, void*) {
   return FullScreen() ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
 }
 
-bool CompositorMoves() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  return driver != nullptr && std::strcmp(driver, "wayland") == 0;
-}
-
 void MouseEvent(const SDL_Event& e) {
   WindowDrag& d = gDrag;
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !FullScreen()) {
@@ -104,7 +99,7 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
-      if (!CompositorMoves()) MouseEvent(e);
+      if (!SdlOnWayland()) MouseEvent(e);
       break;
     default:
       break;
@@ -165,10 +160,6 @@ void SetIcon(const uint32_t* icon, int size) {
   SDL_FreeSurface(surface);
 }
 
-// The window's class on X11 and its app id on Wayland: the desktop entry's name, so that a taskbar groups
-// the window with its menu entry and shows its icon. SDL before 2.30 reads the class from the environment
-// only (else it takes the program's file name, which a timed build or a renamed copy would change).
-constexpr const char* APP_ID = "org.zampo.Zampo";
 
 // Refuses to go on without a display. Unless a driver was asked for through SDL_VIDEODRIVER, SDL may
 // try only the desktops that the environment names: otherwise it probes the others, whose libraries
@@ -183,9 +174,12 @@ void OpenVideo() {
     if (!hasX11 && !hasWayland) PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is not set)");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
   }
+  // SDL before 2.30 reads the X11 class from the environment only (else it takes the program's file name,
+  // which a timed build or a renamed copy would change).
   SDL_SetHint("SDL_APP_ID", APP_ID);
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", APP_ID, 0);
   SdlTakeXErrors();
+  SdlNameForWayland();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     const char* x11 = SDL_getenv("DISPLAY");
     PlatformFatal(std::string("no display: cannot open the desktop") +
@@ -277,7 +271,7 @@ void WindowShow(int width, int height, Rgb background, const uint32_t* icon, int
   gSdl.window = SdlCreateWindow(width, height);
   if (gSdl.window == nullptr) PlatformFatal(std::string("cannot open the window: ") + SDL_GetError());
   SetIcon(icon, iconSize);
-  if (CompositorMoves()) SDL_SetWindowHitTest(gSdl.window, DragAnywhere, nullptr);
+  if (SdlOnWayland()) SDL_SetWindowHitTest(gSdl.window, DragAnywhere, nullptr);
   ToolkitShowWindow(width, height, background);
   SdlOpenAudio();
   SdlOpenInput();
