@@ -1,0 +1,222 @@
+#!/usr/bin/env bash
+# Runs the README's commands, or named parts of them, in a fresh Debian root of a given release and
+# architecture, as a new user on a bare machine would meet them. Needs root, debootstrap, and for a foreign
+# architecture qemu-user-static with binfmt-support (the root's programs then run emulated, about 20 times
+# slower on the game's own work).
+#
+# Usage: fresh-root.sh [--arch amd64|arm64] RELEASE STEP...
+#   RELEASE   bookworm (Debian 12) or trixie (Debian 13); 12 and 13 name them too
+#   STEP, run in order, each in the same copy of the root unless it says otherwise:
+#     test          the README's test command, bash scripts/test.sh, whole
+#     play          the README's first command, bash scripts/play.sh, in a private Xvfb: the window shows
+#     check         the test command's first stage: set-up, build, then ctest without the sanitizer and
+#                   fuzz stages (unit, headless and end-to-end tests); more ctest arguments in
+#                   $ZAMPO_ROOT_CTEST (default: -LE 'sanitize|fuzz')
+#     package       cpack -G DEB of check's build, lintian on it, and the package's own checks; the .deb is
+#                   kept in the output folder
+#     install [DEB] in a second fresh copy of the root: apt install ./DEB (default: the one package made),
+#                   then /usr/games/zampo plays a game in a private Xvfb
+#     wayland       bash scripts/setup.sh wayland, then tests/wayland/check.sh on check's build (when the
+#                   checkout has it)
+#     shell         an interactive shell in the root (for looking around; the copy is removed after)
+#   e.g. fresh-root.sh trixie check install build/zampo_1.0.0_amd64.deb
+#        fresh-root.sh --arch arm64 bookworm check package install
+#
+# What it takes: the committed HEAD of this checkout (git archive: uncommitted changes are left out, and it
+# says so), copied to /src in the root. Nothing of the host's build folders goes in.
+# What it keeps, under $ZAMPO_ROOT_CACHE (default /var/cache/zampo-roots):
+#   RELEASE-ARCH/        the pristine debootstrap --variant=minbase root, made again when older than a week
+#                        (ZAMPO_ROOT_REFRESH=1 makes it again now); each run works in a copy of it, so runs
+#                        never see each other's installs
+#   apt-RELEASE-ARCH/    the .deb files apt downloaded, bind-mounted as the root's apt archive: a second run
+#                        installs the same packages without downloading them (but still installs them all)
+#   runs/                the copies of the running runs, removed at their end (ZAMPO_ROOT_KEEP=1 keeps them)
+# Output: $ZAMPO_ROOT_OUT (default build-roots/RELEASE-ARCH/ in this checkout): the log of each step, the
+# package made, the screenshots of the install's game and, when a test failed, its test-failures/ folder.
+#
+# How long, on a 15-core Debian 12 host (see README.md for the two-core figures): making a root 40 s for
+# amd64 and about 5 min for arm64; copying it 2 s; check 6 min (amd64), 40 min (arm64); package 2 min (amd64),
+# 8 min (arm64); install 1 min (amd64), 4 min (arm64).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+usage() {
+  sed -n '/^# Usage:/,/^#   e.g.*arm64/p' "$0" | sed 's/^# \{0,1\}//' >&2
+  exit 2
+}
+
+arch=$(dpkg --print-architecture)
+host_arch=$arch
+if [[ "${1:-}" == "--arch" ]]; then
+  arch=${2:-}
+  shift 2 || usage
+fi
+case "${1:-}" in
+  bookworm | 12) release=bookworm ;;
+  trixie | 13) release=trixie ;;
+  *) usage ;;
+esac
+shift
+[[ $# -gt 0 ]] || usage
+case "$arch" in amd64 | arm64) ;; *) usage ;; esac
+[[ $(id -u) -eq 0 ]] || { echo "fresh-root: debootstrap and chroot need root" >&2; exit 1; }
+command -v debootstrap >/dev/null || { echo "fresh-root: needs debootstrap (apt-get install debootstrap)" >&2; exit 1; }
+
+cache=${ZAMPO_ROOT_CACHE:-/var/cache/zampo-roots}
+name=$release-$arch
+out=${ZAMPO_ROOT_OUT:-$here/build-roots/$name}
+mkdir -p "$cache/runs" "$cache/apt-$name" "$out"
+out=$(cd "$out" && pwd)
+
+# A foreign architecture runs through qemu-user, which the kernel calls through binfmt_misc; the "F" flag
+# that Debian's qemu-user-static registers with opens the emulator once, so it also works inside the chroot.
+if [[ "$arch" != "$host_arch" ]]; then
+  emulator=/proc/sys/fs/binfmt_misc/qemu-aarch64
+  [[ -e /proc/sys/fs/binfmt_misc/status ]] || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+  if ! grep -qx enabled "$emulator" 2>/dev/null; then
+    command -v update-binfmts >/dev/null ||
+      { echo "fresh-root: an $arch root needs qemu-user-static and binfmt-support" >&2; exit 1; }
+    update-binfmts --enable qemu-aarch64
+  fi
+  grep -qx enabled "$emulator" || { echo "fresh-root: $emulator is not enabled" >&2; exit 1; }
+fi
+
+stamp() { echo "== $(date -u +%H:%M:%S) $*"; }
+seconds_since() { echo $(($(date +%s) - $1)); }
+
+# The pristine root: made once, and again when it is a week old, so a run meets the release as it is now.
+pristine=$cache/$name
+if [[ -n "${ZAMPO_ROOT_REFRESH:-}" ]] || [[ ! -f "$pristine.made" ]] ||
+  [[ -n "$(find "$pristine.made" -mtime +6)" ]]; then
+  stamp "making a $release $arch root in $pristine"
+  started=$(date +%s)
+  rm -rf --one-file-system "$pristine.new"
+  debootstrap --arch="$arch" --variant=minbase "$release" "$pristine.new" http://deb.debian.org/debian \
+    >"$out/debootstrap.log" 2>&1 || { tail -n 20 "$out/debootstrap.log" >&2; exit 1; }
+  rm -rf --one-file-system "$pristine"
+  mv "$pristine.new" "$pristine"
+  date -u >"$pristine.made"
+  stamp "root made in $(seconds_since "$started") s"
+fi
+
+# Every copy of a run is listed here, so that the exit trap finds its mounts and its folder.
+roots=()
+unmount_all() {
+  local root mount
+  for root in "${roots[@]}"; do
+    # Deepest first; lazily, so that a process still holding a file does not keep the mount alive.
+    for mount in $(findmnt -rno TARGET | grep "^$root/" | sort -r); do umount -l "$mount" || true; done
+  done
+}
+finish() {
+  local status=$? root
+  unmount_all
+  for root in "${roots[@]}"; do
+    if findmnt -rno TARGET | grep -q "^$root/"; then
+      echo "fresh-root: $root still has mounts, left in place" >&2
+    elif [[ -z "${ZAMPO_ROOT_KEEP:-}" ]]; then
+      rm -rf --one-file-system "$root"
+    else
+      echo "fresh-root: kept $root" >&2
+    fi
+  done
+  return "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+# new_root: a fresh copy of the pristine root with the checkout in /src, mounted and ready to chroot into.
+new_root() {
+  root=$(mktemp -d "$cache/runs/$name.XXXXXX")
+  roots+=("$root")
+  cp -a "$pristine/." "$root/"
+  mkdir -p "$root/src"
+  git -C "$here" archive HEAD | tar -x -C "$root/src"
+  cp /etc/resolv.conf "$root/etc/resolv.conf"
+  # No service starts inside a chroot: the host's would be met instead.
+  printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+  chmod +x "$root/usr/sbin/policy-rc.d"
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sysfs "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount --bind /dev/pts "$root/dev/pts"
+  # A shared-memory folder of the root's own: X servers and SDL put their segments there.
+  mount -t tmpfs tmpfs "$root/dev/shm"
+  mount --bind "$cache/apt-$name" "$root/var/cache/apt/archives"
+}
+
+# inside STEP COMMAND: runs COMMAND under bash in /src of the root, logged to the output folder.
+inside() {
+  local step=$1 command=$2 started status=0
+  started=$(date +%s)
+  stamp "$step ($release $arch)"
+  chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    bash -c "cd /src && $command" 2>&1 | tee "$out/$step.log" || status=$?
+  [[ -d "$root/src/build/test-failures" ]] && cp -r "$root/src/build/test-failures" "$out/" 2>/dev/null
+  stamp "$step took $(seconds_since "$started") s, status $status"
+  echo "$step $(seconds_since "$started") $status" >>"$out/times"
+  return "$status"
+}
+
+[[ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ]] ||
+  echo "fresh-root: uncommitted changes are not in the root: it takes the committed HEAD $(git -C "$here" rev-parse --short HEAD)" >&2
+: >"$out/times"
+ctest_args=${ZAMPO_ROOT_CTEST:-"-LE 'sanitize|fuzz'"}
+new_root
+made_deb=""
+while [[ $# -gt 0 ]]; do
+  step=$1
+  shift
+  case "$step" in
+    test) inside test "bash scripts/test.sh" ;;
+    play)
+      # play.sh ends by starting the game, which stays until it is closed: it runs in a private Xvfb, and
+      # the step waits for its window, then ends it.
+      inside play-setup "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+        --no-install-recommends xvfb xauth xdotool >/dev/null"
+      # The game and play.sh's build run in a session of their own, so that ending it ends them all.
+      inside play 'source tests/e2e/xvfb.sh && xvfb_start 1024x768x24 || exit 1
+        SDL_AUDIODRIVER=dummy setsid bash scripts/play.sh & player=$!
+        shown=1
+        wid=$(timeout 1800 xdotool search --sync --onlyvisible --name "^Zampo$" | head -n 1) &&
+          [[ -n "$wid" ]] && echo "play: the window shows ($wid)" && shown=0
+        kill -- -$player 2>/dev/null; wait $player; xvfb_stop; exit $shown'
+      ;;
+    check)
+      inside check "bash scripts/setup.sh test && ZAMPO_BUILD=/src/build bash scripts/build.sh -DZAMPO_TESTS=ON &&
+        ctest --test-dir build --output-on-failure -j\$(( \$(nproc) < 4 ? \$(nproc) : 4 )) $ctest_args"
+      ;;
+    package)
+      inside package "bash scripts/setup.sh test && cd build && cpack -G DEB -B /src/build/deb >/dev/null &&
+        lintian --fail-on error --tag-display-limit 0 deb/zampo_*.deb && echo 'lintian: no error' &&
+        bash /src/tests/package/check_package.sh /src/build"
+      made_deb=$(ls "$root"/src/build/deb/zampo_*.deb)
+      cp "$made_deb" "$out/"
+      made_deb=$out/$(basename "$made_deb")
+      echo "package: $made_deb"
+      ;;
+    install)
+      deb=$made_deb
+      if [[ $# -gt 0 && "$1" == *.deb ]]; then deb=$(realpath "$1"); shift; fi
+      [[ -f "$deb" ]] || { echo "fresh-root: install needs a .deb (or a package step before it)" >&2; exit 2; }
+      unmount_all
+      new_root
+      cp "$deb" "$root/src/"
+      inside install "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt install -y -q ./$(basename "$deb") &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth xdotool imagemagick >/dev/null &&
+        bash tests/package/check_package.sh --installed /src/shots"
+      cp -r "$root/src/shots" "$out/install-shots" 2>/dev/null || true
+      ;;
+    wayland)
+      if [[ -f "$here/tests/wayland/check.sh" ]]; then
+        inside wayland "bash scripts/setup.sh wayland && bash tests/wayland/check.sh /src/build"
+      else
+        echo "fresh-root: no tests/wayland/check.sh in this checkout, wayland step left out"
+      fi
+      ;;
+    shell) chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin bash -l ;;
+    *) usage ;;
+  esac
+done
+stamp "done: $(tr '\n' ';' <"$out/times")"
