@@ -23,12 +23,12 @@
 #        fresh-root.sh --arch arm64 bookworm check package install
 #
 # What it takes: the committed HEAD of this checkout (git archive: uncommitted changes are left out, and it
-# says so), copied to /src in the root. Nothing of the host's build folders goes in.
+# says so), copied to /src in the root; outside git, the folder as it is but for its build folders.
 # What it keeps, under $ZAMPO_ROOT_CACHE (default /var/cache/zampo-roots):
 #   RELEASE-ARCH/        the pristine debootstrap --variant=minbase root, made again when older than a week
 #                        (ZAMPO_ROOT_REFRESH=1 makes it again now); each run works in a copy of it, so runs
 #                        never see each other's installs
-#   apt-RELEASE-ARCH/    the .deb files apt downloaded, bind-mounted as the root's apt archive: a second run
+#   apt-RELEASE-ARCH/    the .deb files apt downloaded, linked into each copy's apt archive: a second run
 #                        installs the same packages without downloading them (but still installs them all)
 #   runs/                the copies of the running runs, removed at their end (ZAMPO_ROOT_KEEP=1 keeps them)
 # Output: $ZAMPO_ROOT_OUT (default build-roots/RELEASE-ARCH/ in this checkout): the log of each step, the
@@ -86,6 +86,9 @@ seconds_since() { echo $(($(date +%s) - $1)); }
 
 # The pristine root: made once, and again when it is a week old, so a run meets the release as it is now.
 pristine=$cache/$name
+# Two runs at once (the test command's stage beside a run by hand) make it once: the second waits here.
+exec 9>"$cache/$name.lock"
+flock 9
 if [[ -n "${ZAMPO_ROOT_REFRESH:-}" ]] || [[ ! -f "$pristine.made" ]] ||
   [[ -n "$(find "$pristine.made" -mtime +6)" ]]; then
   stamp "making a $release $arch root in $pristine"
@@ -98,6 +101,7 @@ if [[ -n "${ZAMPO_ROOT_REFRESH:-}" ]] || [[ ! -f "$pristine.made" ]] ||
   date -u >"$pristine.made"
   stamp "root made in $(seconds_since "$started") s"
 fi
+flock -u 9
 
 # Every copy of a run is listed here, so that the exit trap finds its mounts and its folder.
 roots=()
@@ -112,6 +116,7 @@ finish() {
   local status=$? root
   unmount_all
   for root in "${roots[@]}"; do
+    find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -links 1 -exec cp -n -t "$cache/apt-$name" {} + 2>/dev/null || true
     if findmnt -rno TARGET | grep -q "^$root/"; then
       echo "fresh-root: $root still has mounts, left in place" >&2
     elif [[ -z "${ZAMPO_ROOT_KEEP:-}" ]]; then
@@ -131,7 +136,11 @@ new_root() {
   roots+=("$root")
   cp -a "$pristine/." "$root/"
   mkdir -p "$root/src"
-  git -C "$here" archive HEAD | tar -x -C "$root/src"
+  if [[ -n "$commit" ]]; then
+    git -C "$here" archive HEAD | tar -x -C "$root/src"
+  else
+    tar -C "$here" --exclude='./build' --exclude='./build-*' -c . | tar -x -C "$root/src"
+  fi
   cp /etc/resolv.conf "$root/etc/resolv.conf"
   # No service starts inside a chroot: the host's would be met instead.
   printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
@@ -142,7 +151,9 @@ new_root() {
   mount --bind /dev/pts "$root/dev/pts"
   # A shared-memory folder of the root's own: X servers and SDL put their segments there.
   mount -t tmpfs tmpfs "$root/dev/shm"
-  mount --bind "$cache/apt-$name" "$root/var/cache/apt/archives"
+  # The packages downloaded before, linked in (not mounted: apt locks its archive, and runs side by side
+  # would wait on each other's lock); what this run downloads goes back in finish.
+  find "$cache/apt-$name" -maxdepth 1 -name '*.deb' -exec ln -t "$root/var/cache/apt/archives" {} +
 }
 
 # inside STEP COMMAND: runs COMMAND under bash in /src of the root, logged to the output folder.
@@ -159,8 +170,14 @@ inside() {
   return "$status"
 }
 
-[[ -z "$(git -C "$here" status --porcelain --untracked-files=no)" ]] ||
-  echo "fresh-root: uncommitted changes are not in the root: it takes the committed HEAD $(git -C "$here" rev-parse --short HEAD)" >&2
+# The committed HEAD of a git checkout; a copy without git (a tree unpacked from an archive, or this script
+# run inside a root, whose /src has no .git) goes in whole but for its build folders.
+commit=$(git -C "$here" rev-parse --short HEAD 2>/dev/null || true)
+if [[ -z "$commit" ]]; then
+  echo "fresh-root: $here is not a git checkout: its files go in as they are, without its build folders" >&2
+elif [[ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]]; then
+  echo "fresh-root: uncommitted changes are not in the root: it takes the committed HEAD $commit" >&2
+fi
 : >"$out/times"
 ctest_args=${ZAMPO_ROOT_CTEST:-"-LE 'sanitize|fuzz'"}
 new_root

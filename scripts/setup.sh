@@ -26,6 +26,8 @@ if [[ "${1:-}" == "test" ]]; then
     "xfonts-base - /usr/share/fonts/X11/misc/fonts.dir"  # the X core fonts SDL draws its message box with
     # The package's checks (lintian, the desktop entry and metainfo validators), fakeroot to build one by hand.
     "fakeroot - fakeroot" "lintian - lintian"
+    # The Debian 13 stage: a fresh root of that release.
+    "debootstrap - debootstrap"
     "desktop-file-utils - desktop-file-validate" "appstream - appstreamcli"
     # The screen tests: Xft.dpi set as a desktop does, a window manager for full screen, SDL's renderer for
     # 30-bit colour.
