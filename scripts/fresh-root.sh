@@ -182,52 +182,61 @@ fi
 ctest_args=${ZAMPO_ROOT_CTEST:-"-LE 'sanitize|fuzz'"}
 new_root
 made_deb=""
+# A step that fails does not stop the next ones (a slow emulated run tells all it can); the run's status
+# says whether any failed.
+failed=()
 while [[ $# -gt 0 ]]; do
   step=$1
   shift
   case "$step" in
-    test) inside test "bash scripts/test.sh" ;;
+    test) inside test "bash scripts/test.sh" || failed+=(test) ;;
     play)
       # play.sh ends by starting the game, which stays until it is closed: it runs in a private Xvfb, and
       # the step waits for its window, then ends it.
       inside play-setup "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-        --no-install-recommends xvfb xauth xdotool >/dev/null"
+        --no-install-recommends xvfb xauth xdotool >/dev/null" || failed+=(play-setup)
       # The game and play.sh's build run in a session of their own, so that ending it ends them all.
       inside play 'source tests/e2e/xvfb.sh && xvfb_start 1024x768x24 || exit 1
         SDL_AUDIODRIVER=dummy setsid bash scripts/play.sh & player=$!
         shown=1
         wid=$(timeout 1800 xdotool search --sync --onlyvisible --name "^Zampo$" | head -n 1) &&
           [[ -n "$wid" ]] && echo "play: the window shows ($wid)" && shown=0
-        kill -- -$player 2>/dev/null; wait $player; xvfb_stop; exit $shown'
+        kill -- -$player 2>/dev/null; wait $player; xvfb_stop; exit $shown' || failed+=(play)
       ;;
     check)
       inside check "bash scripts/setup.sh test && ZAMPO_BUILD=/src/build bash scripts/build.sh -DZAMPO_TESTS=ON &&
-        ctest --test-dir build --output-on-failure -j\$(( \$(nproc) < 4 ? \$(nproc) : 4 )) $ctest_args"
+        ctest --test-dir build --output-on-failure -j\$(( \$(nproc) < 4 ? \$(nproc) : 4 )) $ctest_args" || failed+=(check)
       ;;
     package)
       inside package "bash scripts/setup.sh test && cd build && cpack -G DEB -B /src/build/deb >/dev/null &&
         lintian --fail-on error --tag-display-limit 0 deb/zampo_*.deb && echo 'lintian: no error' &&
-        bash /src/tests/package/check_package.sh /src/build"
-      made_deb=$(ls "$root"/src/build/deb/zampo_*.deb)
-      cp "$made_deb" "$out/"
-      made_deb=$out/$(basename "$made_deb")
-      echo "package: $made_deb"
+        bash /src/tests/package/check_package.sh /src/build" || failed+=(package)
+      for deb in "$root"/src/build/deb/zampo_*.deb; do
+        [[ -f "$deb" ]] || continue
+        cp "$deb" "$out/"
+        made_deb=$out/$(basename "$deb")
+        echo "package: $made_deb"
+      done
       ;;
     install)
       deb=$made_deb
       if [[ $# -gt 0 && "$1" == *.deb ]]; then deb=$(realpath "$1"); shift; fi
-      [[ -f "$deb" ]] || { echo "fresh-root: install needs a .deb (or a package step before it)" >&2; exit 2; }
+      if [[ ! -f "$deb" ]]; then
+        echo "fresh-root: install needs a .deb (or a package step that made one before it)" >&2
+        failed+=(install)
+        continue
+      fi
       unmount_all
       new_root
       cp "$deb" "$root/src/"
       inside install "apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt install -y -q ./$(basename "$deb") &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth xdotool imagemagick >/dev/null &&
-        bash tests/package/check_package.sh --installed /src/shots"
+        bash tests/package/check_package.sh --installed /src/shots" || failed+=(install)
       cp -r "$root/src/shots" "$out/install-shots" 2>/dev/null || true
       ;;
     wayland)
       if [[ -f "$here/tests/wayland/check.sh" ]]; then
-        inside wayland "bash scripts/setup.sh wayland && bash tests/wayland/check.sh /src/build"
+        inside wayland "bash scripts/setup.sh wayland && bash tests/wayland/check.sh /src/build" || failed+=(wayland)
       else
         echo "fresh-root: no tests/wayland/check.sh in this checkout, wayland step left out"
       fi
@@ -236,4 +245,8 @@ while [[ $# -gt 0 ]]; do
     *) usage ;;
   esac
 done
-stamp "done: $(tr '\n' ';' <"$out/times")"
+stamp "done ($release $arch), step seconds status: $(tr '\n' ';' <"$out/times")"
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "fresh-root: failed: ${failed[*]} (logs in $out)" >&2
+  exit 1
+fi

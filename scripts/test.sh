@@ -41,6 +41,7 @@ echo "== Debian 13"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo=sudo
 (cd "$here/build" && cpack -G DEB -B "$here/build/deb" >/dev/null)
-# The end-to-end tests ran here already; there the unit tests, the headless games and the soak.
-$sudo env ZAMPO_ROOT_CTEST="-LE 'sanitize|fuzz' -E '^e2e_'" \
+# The real program's tests (end-to-end, robustness) ran here already; there the unit tests, the headless
+# games and the soak.
+$sudo env ZAMPO_ROOT_CTEST="-LE 'sanitize|fuzz' -E '^(e2e|robust)_'" \
   bash "$here/scripts/fresh-root.sh" trixie check wayland install "$here"/build/deb/zampo_*.deb
