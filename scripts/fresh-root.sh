@@ -153,7 +153,7 @@ new_root() {
   mount -t tmpfs tmpfs "$root/dev/shm"
   # The packages downloaded before, linked in (not mounted: apt locks its archive, and runs side by side
   # would wait on each other's lock); what this run downloads goes back in finish.
-  find "$cache/apt-$name" -maxdepth 1 -name '*.deb' -exec ln -t "$root/var/cache/apt/archives" {} +
+  find "$cache/apt-$name" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
 }
 
 # inside STEP COMMAND: runs COMMAND under bash in /src of the root, logged to the output folder.
