@@ -10,17 +10,19 @@
 #     test          the README's test command, bash scripts/test.sh, whole
 #     play          the README's first command, bash scripts/play.sh, in a private Xvfb: the window shows
 #     check         the test command's first stage: set-up, build, then ctest without the sanitizer and
-#                   fuzz stages (unit, headless and end-to-end tests); more ctest arguments in
+#                   fuzz stages (unit, headless and end-to-end tests); ctest's selection in
 #                   $ZAMPO_ROOT_CTEST (default: -LE 'sanitize|fuzz')
 #     package       cpack -G DEB of check's build, lintian on it, and the package's own checks; the .deb is
 #                   kept in the output folder
 #     install [DEB] in a second fresh copy of the root: apt install ./DEB (default: the one package made),
 #                   then /usr/games/zampo plays a game in a private Xvfb
+#     replay        the real program (check's build) replays tests/replay/two-players.zrp, recorded on amd64,
+#                   in a private Xvfb, to the end it was recorded with
 #     wayland       bash scripts/setup.sh wayland, then tests/wayland/check.sh on check's build (when the
 #                   checkout has it)
 #     shell         an interactive shell in the root (for looking around; the copy is removed after)
 #   e.g. fresh-root.sh trixie check install build/zampo_1.0.0_amd64.deb
-#        fresh-root.sh --arch arm64 bookworm check package install
+#        fresh-root.sh --arch arm64 bookworm check replay package install
 #
 # What it takes: the committed HEAD of this checkout (git archive: uncommitted changes are left out, and it
 # says so), copied to /src in the root; outside git, the folder as it is but for its build folders.
@@ -41,7 +43,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  sed -n '/^# Usage:/,/^#   e.g.*arm64/p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '/^# Usage:/,/^#  *fresh-root.sh --arch arm64/p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -233,6 +235,14 @@ while [[ $# -gt 0 ]]; do
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends xvfb xauth xdotool imagemagick >/dev/null &&
         bash tests/package/check_package.sh --installed /src/shots" || failed+=(install)
       cp -r "$root/src/shots" "$out/install-shots" 2>/dev/null || true
+      ;;
+    replay)
+      # The recording kept with the tests, made on amd64, in the real window: exit 0 says it ended with the
+      # records it was recorded with. It plays in real time, some minutes.
+      inside replay 'source tests/e2e/xvfb.sh && xvfb_start 1024x768x24 || exit 1
+        code=0; SDL_AUDIODRIVER=dummy timeout 1800 build/bin/zampo --replay tests/replay/two-players.zrp || code=$?
+        xvfb_stop; echo "replay: exit $code (0: the same end as recorded, 1: another end)"; exit $code' ||
+        failed+=(replay)
       ;;
     wayland)
       if [[ -f "$here/tests/wayland/check.sh" ]]; then
