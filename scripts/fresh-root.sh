@@ -111,7 +111,7 @@ unmount_all() {
   local root mount
   for root in "${roots[@]}"; do
     # Deepest first; lazily, so that a process still holding a file does not keep the mount alive.
-    for mount in $(findmnt -rno TARGET | grep "^$root/" | sort -r); do umount -l "$mount" || true; done
+    for mount in $(findmnt -rno TARGET | grep -E "^$root(/|\$)" | sort -r); do umount -l "$mount" || true; done
   done
 }
 finish() {
@@ -119,7 +119,7 @@ finish() {
   unmount_all
   for root in "${roots[@]}"; do
     find "$root/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -links 1 -exec cp -n -t "$cache/apt-$name" {} + 2>/dev/null || true
-    if findmnt -rno TARGET | grep -q "^$root/"; then
+    if findmnt -rno TARGET | grep -qE "^$root(/|\$)"; then
       echo "fresh-root: $root still has mounts, left in place" >&2
     elif [[ -z "${ZAMPO_ROOT_KEEP:-}" ]]; then
       rm -rf --one-file-system "$root"
@@ -147,15 +147,19 @@ new_root() {
   # No service starts inside a chroot: the host's would be met instead.
   printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
   chmod +x "$root/usr/sbin/policy-rc.d"
+  # The packages downloaded before, linked in (not mounted: apt locks its archive, and runs side by side
+  # would wait on each other's lock); what this run downloads goes back in finish. Linked
+  # before the root is mounted on itself: no hard link crosses a mount.
+  find "$cache/apt-$name" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
+  # The root a mount of its own, as a machine's is: unshare -m (a test's private mount namespace) makes the
+  # mounts under "/" private, which fails where "/" is no mount.
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount -t sysfs sysfs "$root/sys"
   mount --bind /dev "$root/dev"
   mount --bind /dev/pts "$root/dev/pts"
   # A shared-memory folder of the root's own: X servers and SDL put their segments there.
   mount -t tmpfs tmpfs "$root/dev/shm"
-  # The packages downloaded before, linked in (not mounted: apt locks its archive, and runs side by side
-  # would wait on each other's lock); what this run downloads goes back in finish.
-  find "$cache/apt-$name" -maxdepth 1 -name '*.deb' -exec ln -f -t "$root/var/cache/apt/archives" {} +
 }
 
 # inside STEP COMMAND: runs COMMAND under bash in /src of the root, logged to the output folder.
