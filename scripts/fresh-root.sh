@@ -186,6 +186,12 @@ elif [[ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]]; then
 fi
 : >"$out/times"
 ctest_args=${ZAMPO_ROOT_CTEST:-"-LE 'sanitize|fuzz'"}
+# Emulated, the program is about 20 times slower, and a screenshot takes longer than the quarter of a second
+# to which robust_quit times the game's pauses: the one test that measures time is left out there.
+if [[ "$arch" != "$host_arch" && -z "${ZAMPO_ROOT_CTEST:-}" ]]; then
+  ctest_args+=" -E '^robust_quit\$'"
+  echo "fresh-root: robust_quit is left out under emulation: it times the game's pauses to a quarter of a second from screenshots"
+fi
 new_root
 made_deb=""
 # A step that fails does not stop the next ones (a slow emulated run tells all it can); the run's status
