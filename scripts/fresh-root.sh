@@ -171,6 +171,8 @@ inside() {
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /src && $command" 2>&1 | tee "$out/$step.log" || status=$?
   [[ -d "$root/src/build/test-failures" ]] && cp -r "$root/src/build/test-failures" "$out/" 2>/dev/null
+  # A fuzzer's crash input, to replay it here (keep a small one in fuzz/crashes/ or fuzz/sound-crashes/).
+  find "$root/src/build-fuzz/fuzz" -maxdepth 1 -name '*crash-*' -exec cp -t "$out/" {} + 2>/dev/null
   stamp "$step took $(seconds_since "$started") s, status $status"
   echo "$step $(seconds_since "$started") $status" >>"$out/times"
   return "$status"
