@@ -36,9 +36,10 @@
 # Output: $ZAMPO_ROOT_OUT (default build-roots/RELEASE-ARCH/ in this checkout): the log of each step, the
 # package made, the screenshots of the install's game and, when a test failed, its test-failures/ folder.
 #
-# How long, on a 15-core Debian 12 host (see README.md for the two-core figures): making a root 40 s for
-# amd64 and about 5 min for arm64; copying it 2 s; check 6 min (amd64), 40 min (arm64); package 2 min (amd64),
-# 8 min (arm64); install 1 min (amd64), 4 min (arm64).
+# How long, on this 15-core Debian 12 machine shared with other work (README.md has the whole table): making
+# a root 26-37 s for amd64, 2 min for arm64; a copy of it a few seconds; on 4 processors check 8 min (amd64)
+# and 24 min (arm64: set-up 8, build 7, tests 9), play under a minute, install 1 min (amd64); the test
+# command's Debian 13 stage 4 min on 2 processors.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
