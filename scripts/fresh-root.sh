@@ -189,11 +189,13 @@ elif [[ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]]; then
 fi
 : >"$out/times"
 ctest_args=${ZAMPO_ROOT_CTEST:-"-LE 'sanitize|fuzz'"}
-# Emulated, the program is about 20 times slower, and a screenshot takes longer than the quarter of a second
-# to which robust_quit times the game's pauses: the one test that measures time is left out there.
+# Emulated, the program is about 20 times slower and a screenshot takes longer than the times two tests
+# measure: robust_quit times the game's pauses to a quarter of a second from screenshots, and e2e_away
+# catches the coin prompt's 500 ms blink between two screenshots 0.27 s apart. They are left out there.
 if [[ "$arch" != "$host_arch" && -z "${ZAMPO_ROOT_CTEST:-}" ]]; then
-  ctest_args+=" -E '^robust_quit\$'"
-  echo "fresh-root: robust_quit is left out under emulation: it times the game's pauses to a quarter of a second from screenshots"
+  ctest_args+=" -E '^(robust_quit|e2e_away)\$'"
+  echo "fresh-root: left out under emulation, as they measure times shorter than an emulated screenshot:"
+  echo "  robust_quit (the game's pauses, to a quarter of a second), e2e_away (a 500 ms blink, 0.27 s apart)"
 fi
 new_root
 made_deb=""
