@@ -20,7 +20,8 @@
 #                   in a private Xvfb, to the end it was recorded with
 #     wayland       bash scripts/setup.sh wayland, then tests/wayland/check.sh on check's build (when the
 #                   checkout has it)
-#     shell         an interactive shell in the root (for looking around; the copy is removed after)
+#     shell         a shell in /src of the root, reading stdin (for looking around; the copy is removed after,
+#                   unless ZAMPO_ROOT_KEEP=1)
 #   e.g. fresh-root.sh trixie check install build/zampo_1.0.0_amd64.deb
 #        fresh-root.sh --arch arm64 bookworm check replay package install
 #
@@ -266,7 +267,10 @@ while [[ $# -gt 0 ]]; do
         echo "fresh-root: no tests/wayland/check.sh in this checkout, wayland step left out"
       fi
       ;;
-    shell) chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin bash -l ;;
+    shell)
+      chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        bash -c 'cd /src && exec bash -l'
+      ;;
     *) usage ;;
   esac
 done
