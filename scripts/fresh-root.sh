@@ -39,7 +39,8 @@
 #
 # How long, on this 15-core Debian 12 machine shared with other work (README.md has the whole table): making
 # a root 26-37 s for amd64, 2 min for arm64; a copy of it a few seconds; on 4 processors check 8 min (amd64)
-# and 24 min (arm64: set-up 8, build 7, tests 9), play under a minute, install 1 min (amd64); the test
+# and 22 min (arm64: set-up 8, build 7, tests 7), replay 8 min, package 3 min (arm64), play under a
+# minute, install 1 min (amd64), 3 min (arm64); the test
 # command's Debian 13 stage 4 min on 2 processors.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
