@@ -5,7 +5,12 @@
 #                   real program fed spoiled asset files, and a soak of a million ticks;
 #   3. build-fuzz/  the picture and sound fuzzers (clang, libFuzzer), briefly;
 #   4. the Debian package of build/: lintian, the desktop entry and metainfo validators, and the program run
-#                   from the package's files unpacked into a scratch root and from a moved install prefix.
+#                   from the package's files unpacked into a scratch root and from a moved install prefix;
+#   5. Debian 13:   a fresh trixie root (scripts/fresh-root.sh, cached under /var/cache/zampo-roots and made
+#                   again weekly) builds the committed HEAD and runs the unit and headless tests there (and the
+#                   Wayland check when the checkout has one); then the package of stage 4, made on this
+#                   machine, installs with apt in another fresh trixie root and plays. Needs root or sudo.
+#                   ZAMPO_SKIP_DEBIAN13=1 leaves it out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # The machine may show more processors than it gives us: a few jobs at a time is what it sustains.
@@ -27,3 +32,16 @@ fi
 
 echo "== package"
 bash "$here/tests/package/check_package.sh" "$here/build"
+
+if [[ -n "${ZAMPO_SKIP_DEBIAN13:-}" ]]; then
+  echo "== Debian 13: left out (ZAMPO_SKIP_DEBIAN13 is set)"
+  exit 0
+fi
+echo "== Debian 13"
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo=sudo
+(cd "$here/build" && cpack -G DEB -B "$here/build/deb" >/dev/null)
+# The real program's tests (end-to-end, robustness) ran here already; there the unit tests, the headless
+# games and the soak.
+$sudo env ZAMPO_ROOT_CTEST="-LE 'sanitize|fuzz' -E '^(e2e|robust)_'" \
+  bash "$here/scripts/fresh-root.sh" trixie check wayland install "$here"/build/deb/zampo_*.deb

@@ -2,6 +2,7 @@
 // programs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,6 +46,36 @@ TEST(Generator, TwoRunsWriteTheSameBytesAsTheBuildLeft) {
     ASSERT_FALSE(a.empty()) << name;
     EXPECT_TRUE(a == b) << name << " differs between two runs";
     EXPECT_TRUE(a == ReadBytes(AssetFolder() + name)) << name << " beside the programs is not the generator's";
+  }
+}
+
+// What the generator writes on x86-64, as a 64-bit FNV-1a of each file's bytes: every machine must write the
+// same, or a package built on arm64 would not hold the pictures and sounds of one built here. A change of the
+// generator made on purpose changes these: the failure prints the new value.
+struct FileHash {
+  const char* name;
+  uint64_t fnv1a;
+};
+constexpr FileHash ON_X86_64[] = {
+    {"level1.bmp", 0xe746950df9a3775d},     {"levelold.bmp", 0x0a1d20c5e598fd55},
+    {"zampopics.bmp", 0xd8a2f8941cdbe7a5},  {"zampopicsold.bmp", 0xdd4732e502a565f1},
+    {"startMusic.wav", 0x4ed8b49528ad01d2}, {"startMusicold.wav", 0x52dc82e20b28de93},
+    {"eatpill.wav", 0x085d64fbb22b0c36},    {"fruiteat.wav", 0xd6e136f36835a683},
+    {"ghosteat.wav", 0x611308caab3f7df6},   {"killed.wav", 0xcc7c83e0e8854c3b},
+    {"extralife.wav", 0xb3b5ced43578ffbf},
+};
+
+uint64_t Fnv1a(const std::vector<char>& bytes) {
+  uint64_t h = 0xcbf29ce484222325u;
+  for (char c : bytes) h = (h ^ uint8_t(c)) * 0x100000001b3u;
+  return h;
+}
+
+TEST(Generator, WritesTheSameBytesOnEveryMachine) {
+  for (const FileHash& f : ON_X86_64) {
+    std::vector<char> bytes = ReadBytes(AssetFolder() + f.name);
+    ASSERT_FALSE(bytes.empty()) << f.name;
+    EXPECT_EQ(Fnv1a(bytes), f.fnv1a) << f.name << " is not the bytes x86-64 writes: 0x" << std::hex << Fnv1a(bytes);
   }
 }
 

@@ -5,47 +5,14 @@
 #   prefix moved elsewhere afterwards: from each, the program starts under Xvfb with no asset beside it,
 #   plays a game with its pictures and sounds, and Esc ends it with 0. A picture missing from the data
 #   folder ends the program with the message that names it beside the program, as in a build folder.
-# Usage: check_package.sh BUILD_FOLDER
+# With --installed, only the play of the package that apt installed (/usr/games/zampo): the check of a fresh
+# root; its screenshots are copied to KEEP_FOLDER when one is given.
+# Usage: check_package.sh BUILD_FOLDER | --installed [KEEP_FOLDER]
 set -euo pipefail
-build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d /tmp/zampo-package.XXXXXX)
 export SHOTS="$work/shots"
 trap 'rm -rf "$work"' EXIT
-
-echo "-- cpack -G DEB"
-(cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-deb="$work/cpack/zampo_${version}_amd64.deb"
-[[ -f "$deb" ]] || { echo "FAIL: no $deb: $(ls "$work/cpack")" >&2; exit 1; }
-echo "ok: $(basename "$deb")"
-
-dpkg-deb -x "$deb" "$work/root"
-root="$work/root"
-[[ -x "$root/usr/games/zampo" ]] || { echo "FAIL: no /usr/games/zampo in the package" >&2; exit 1; }
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1; do
-  [[ "$depends" == *"$lib"* ]] || { echo "FAIL: Depends lacks $lib: $depends" >&2; exit 1; }
-done
-[[ "$(dpkg-deb -f "$deb" Recommends)" == *fonts-wine* ]] || { echo "FAIL: fonts-wine is not recommended" >&2; exit 1; }
-echo "ok: Depends from the binary ($depends), Recommends fonts-wine"
-
-echo "-- desktop entry, metainfo, icons"
-desktop-file-validate "$root"/usr/share/applications/*.desktop
-grep -q '^Categories=.*Game;.*ArcadeGame;' "$root"/usr/share/applications/*.desktop ||
-  { echo "FAIL: the desktop entry is not in Game and ArcadeGame" >&2; exit 1; }
-appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
-for size in 16 32 48 64 128 256; do
-  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/zampo.png"
-  # ImageMagick reads it with libpng, which refuses a file whose checksums or sizes are wrong.
-  got=$(convert "$icon" -format '%w %h %[fx:int(255*p{w/2-w/8,h/2}.a)] %[fx:int(255*p{0,0}.a)]' info:)
-  [[ "$got" == "$size $size 255 0" ]] || { echo "FAIL: $icon reads as '$got'" >&2; exit 1; }
-done
-echo "ok: desktop entry and metainfo valid; icons 16 to 256, opaque inside and clear in the corner"
-
-echo "-- lintian"
-lintian --fail-on error --tag-display-limit 0 "$deb"
-echo "ok: lintian reports no error"
 
 # play ROOT PROGRAM: the program started from there under a private Xvfb plays a game, and Esc ends it.
 play() {
@@ -107,6 +74,51 @@ missing_picture() {
   )
   mv "$work/level1.bmp" "$data/level1.bmp"
 }
+
+if [[ "${1:-}" == "--installed" ]]; then
+  echo "-- the installed package"
+  [[ -x /usr/games/zampo ]] || { echo "FAIL: no /usr/games/zampo: is the package installed?" >&2; exit 1; }
+  status=0
+  play /usr/games/zampo /usr/share/zampo || status=$?
+  [[ -n "${2:-}" ]] && mkdir -p "$2" && cp -r "$SHOTS/." "$2/"
+  ((status == 0)) && echo "ok: the installed package plays"
+  exit "$status"
+fi
+build=$(cd "$1" && pwd)
+
+echo "-- cpack -G DEB"
+(cd "$build" && cpack -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+deb="$work/cpack/zampo_${version}_$(dpkg --print-architecture).deb"
+[[ -f "$deb" ]] || { echo "FAIL: no $deb: $(ls "$work/cpack")" >&2; exit 1; }
+echo "ok: $(basename "$deb")"
+
+dpkg-deb -x "$deb" "$work/root"
+root="$work/root"
+[[ -x "$root/usr/games/zampo" ]] || { echo "FAIL: no /usr/games/zampo in the package" >&2; exit 1; }
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1; do
+  [[ "$depends" == *"$lib"* ]] || { echo "FAIL: Depends lacks $lib: $depends" >&2; exit 1; }
+done
+[[ "$(dpkg-deb -f "$deb" Recommends)" == *fonts-wine* ]] || { echo "FAIL: fonts-wine is not recommended" >&2; exit 1; }
+echo "ok: Depends from the binary ($depends), Recommends fonts-wine"
+
+echo "-- desktop entry, metainfo, icons"
+desktop-file-validate "$root"/usr/share/applications/*.desktop
+grep -q '^Categories=.*Game;.*ArcadeGame;' "$root"/usr/share/applications/*.desktop ||
+  { echo "FAIL: the desktop entry is not in Game and ArcadeGame" >&2; exit 1; }
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+for size in 16 32 48 64 128 256; do
+  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/zampo.png"
+  # ImageMagick reads it with libpng, which refuses a file whose checksums or sizes are wrong.
+  got=$(convert "$icon" -format '%w %h %[fx:int(255*p{w/2-w/8,h/2}.a)] %[fx:int(255*p{0,0}.a)]' info:)
+  [[ "$got" == "$size $size 255 0" ]] || { echo "FAIL: $icon reads as '$got'" >&2; exit 1; }
+done
+echo "ok: desktop entry and metainfo valid; icons 16 to 256, opaque inside and clear in the corner"
+
+echo "-- lintian"
+lintian --fail-on error --tag-display-limit 0 "$deb"
+echo "ok: lintian reports no error"
 
 echo "-- the package's files, unpacked into a scratch root"
 [[ -z "$(ls "$root/usr/games" | grep -v '^zampo$')" ]] || { echo "FAIL: more than the program in /usr/games" >&2; exit 1; }

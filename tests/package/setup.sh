@@ -3,7 +3,8 @@
 # apt-get, sudo and id stand in for the machine's, so nothing is installed and the answers are known.
 #   - no dpkg, no apt-get, no pkg-config: it names every package, module and command and stops with 1;
 #   - dpkg shows nothing installed, not root, no sudo: the same, with the reason, and apt-get is not run;
-#   - as root with apt-get, one package missing: apt-get installs that one alone.
+#   - as root with apt-get, one package missing: apt-get installs that one alone; and the fuzzers' runtime
+#     that goes with the clang installed (19 here, as on Debian 13), never a fixed version's.
 # In none of them may bash report a command it could not find.
 set -uo pipefail
 setup=$(cd "$(dirname "$0")/../.." && pwd)/scripts/setup.sh
@@ -23,9 +24,11 @@ machine() {
       id-user) printf '#!%s\necho 1000\n' "$bash" >"$bin/id" ;;
       id-root) printf '#!%s\necho 0\n' "$bash" >"$bin/id" ;;
       dpkg-nothing) printf '#!%s\nexit 1\n' "$bash" >"$bin/dpkg-query" ;;
-      # Everything installed but lintian.
+      # Everything installed but lintian and clang 19's runtime.
       dpkg-all-but-lintian)
-        printf '#!%s\n[[ "${@: -1}" == lintian ]] && exit 1\necho -n "install ok installed"\n' "$bash" >"$bin/dpkg-query" ;;
+        printf '#!%s\n[[ "${@: -1}" == lintian || "${@: -1}" == libclang-rt-19-dev ]] && exit 1\necho -n "install ok installed"\n' \
+          "$bash" >"$bin/dpkg-query" ;;
+      clang-19) printf '#!%s\n[[ "$1" == -dumpversion ]] && echo 19.1.7\n' "$bash" >"$bin/clang" ;;
       apt-get) printf '#!%s\necho "$*" >>"%s/apt-get.calls"\n' "$bash" "$bin" >"$bin/apt-get" ;;
     esac
   done
@@ -58,8 +61,10 @@ expect_refusal "no dpkg and no apt-get" "there is no apt-get"
 run "$(machine user dpkg-nothing apt-get id-user)"
 expect_refusal "not root, no sudo" "not root and there is no sudo"
 
-run "$(machine root dpkg-all-but-lintian apt-get id-root)"
+run "$(machine root dpkg-all-but-lintian apt-get id-root clang-19)"
 ((code == 0)) || fail "as root with apt-get: exit $code: $err"
-[[ "$calls" == *"install -y -qq --no-install-recommends lintian" ]] ||
-  fail "apt-get was not asked for lintian alone: $calls"
-echo "ok: as root with apt-get, only the missing package is installed"
+expected="update -qq
+install -y -qq --no-install-recommends lintian
+install -y -qq --no-install-recommends libclang-rt-19-dev"
+[[ "$calls" == "$expected" ]] || fail "apt-get was not asked for lintian, then clang 19's runtime, after one update: $calls"
+echo "ok: as root with apt-get, only the missing packages are installed, the runtime of the clang there"

@@ -185,7 +185,12 @@ Sprite DrawEyesOnly(const Look& look, int dir) {
 // The Zampo is drawn facing right and turned for the other directions; the eye stays on top for left and
 // right and on the left for up and down, so that it never lands in the mouth.
 Sprite DrawZampo(const Look& look, int dir, int frame) {
-  auto toFacingRight = [dir](float u, float v) -> std::pair<float, float> {
+  // A pair of our own: std::pair's passing changed between GCC versions on arm64, which g++ notes there at
+  // every function that returns one.
+  struct Along {
+    float u, v;
+  };
+  auto toFacingRight = [dir](float u, float v) -> Along {
     switch (dir) {
       case 0: return {-v, u};   // up
       case 1: return {v, u};    // down
