@@ -2,9 +2,10 @@
 # The game on a Wayland compositor, without X11: weston's headless backend with an output of scale 2,
 # its software renderer, and its debug protocol on so that weston-screenshooter may take the output's
 # picture. Checks that the window names its desktop entry as its app id, draws at the output's pixels
-# (every game pixel a 2 x 2 block of the screenshot) and that full screen covers the output with the
-# picture centred, at least at the largest whole scale that fits; and that where X11 is there too the game
-# takes X11.
+# (every game pixel a 2 x 2 block of the screenshot); that full screen shows the picture as large as the
+# output allows with its shape kept, centred, black beside it, every game pixel's area of the game's colour
+# (but where two meet, filtered), and with --pixel-perfect the picture at the largest whole scale in k x k
+# blocks; and that where X11 is there too the game takes X11.
 #
 #   check.sh BUILD_DIR
 #
@@ -137,6 +138,8 @@ if wait_for_window "$work/window.png" window_size; then
   colours=$(convert "$work/window-crop.png" -sample 50% -unique-colors -format '%w' info:)
   ((colours >= 8)) || fail "window: only $colours colours, the attract screen did not show"
   ((failed > 0)) || echo "window: ${w}x${h} at +$x+$y, $colours colours, 2 x 2 blocks"
+  # One pixel a game pixel: what full screen must show, enlarged.
+  ((failed > 0)) || convert "$work/window-crop.png" -sample 50% "$work/game.png"
 else
   box=$(window_box "$work/window.png" || true)
   fail "window: no window of $((PIC_W * SCALE)) x $((PIC_H * SCALE)) pixels within 60 s (saw: ${box:-nothing})"
@@ -157,24 +160,86 @@ shoot_full_until_covered() {
   done
   return 1
 }
-start_game full --fullscreen
-if shoot_full_until_covered; then
-  # What the picture shows, without the black around it: the attract screen's texts reach from near its
-  # top to near its bottom and lie about its middle.
-  read -r cw ch cx cy <<<"$(box_without "$work/full.png" black)"
-  whole=$(((OUT_H / PIC_H) < (OUT_W / PIC_W) ? OUT_H / PIC_H : OUT_W / PIC_W))
-  mid=$((cx + cw / 2))
-  if ((ch < whole * PIC_H * 90 / 100 || ch > OUT_H)); then
-    fail "full screen: the texts are $ch pixels high, a picture at scale $whole makes them about $((whole * PIC_H))"
-  elif ((mid < OUT_W / 2 - 3 * whole * 10 || mid > OUT_W / 2 + 3 * whole * 10)); then
-    fail "full screen: the picture's middle is at x $mid, not about the output's $((OUT_W / 2))"
+
+# Two runs of the attract screen differ in its credit line, whose colour is drawn at random, and in its
+# prompt, which blinks: the game pixels of both are left out of every comparison.
+convert -size "${PIC_W}x${PIC_H}" xc:white -fill black -draw 'rectangle 4,248 444,276' \
+  -draw 'rectangle 4,404 444,432' "$work/steady.png"
+
+# The output pixels of a line of $2 pixels showing $1 game pixels that lie inside one game pixel's area, a
+# PGM row of 255 (inside) and 0. With $3 = exact, every one. Else one whose neighbour on either side lies
+# in the same game pixel: the filter may mix the two game pixels of the pixels along a border, never those
+# of a pixel further in, whatever enlargement it filters down from.
+inside_line() {
+  awk -v n="$1" -v out="$2" -v exact="$3" 'BEGIN {
+    printf "P2\n%d 1\n255\n", out
+    for (o = 0; o < out; o++) {
+      v = 255
+      if (exact != "exact" && (o == 0 || int((2 * o - 1) * n / (2 * out)) != int((2 * o + 3) * n / (2 * out)))) v = 0
+      print v
+    }
+  }'
+}
+
+# Whether the shot $1 shows the game's picture $W x $H at +$X+$Y, black around it: every output pixel
+# inside a game pixel's area ($2 = exact: every output pixel) of the game pixel's colour. Sets $why.
+shows_picture() {
+  local shot=$1 exact=$2 outside inside differ
+  why=
+  outside=$(convert "$shot" -alpha off -fill black -draw "rectangle $X,$Y $((X + W - 1)),$((Y + H - 1))" \
+    -alpha off -format '%[fx:maxima]' info:)
+  [[ $outside == 0 ]] || { why="not black beside the picture"; return 1; }
+  inside_line "$PIC_W" "$W" "$exact" >"$work/columns.pgm"
+  inside_line "$PIC_H" "$H" "$exact" >"$work/rows.pgm"
+  convert \( "$work/columns.pgm" -sample "${W}x${H}!" \) \( "$work/rows.pgm" -rotate 90 -sample "${W}x${H}!" \) \
+    -compose multiply -composite \( "$work/steady.png" -sample "${W}x${H}!" \) -compose multiply -composite \
+    -alpha off -colorspace sRGB -type TrueColor "$work/mask.png"
+  inside=$(convert "$work/mask.png" -format '%[fx:mean * w * h]' info: | awk '{ printf "%d", $1 + 0.5 }')
+  # A mask that leaves out most of the picture would prove nothing.
+  ((inside > W * H / 8)) || { why="only $inside pixels to compare"; return 1; }
+  convert "$shot" -alpha off -crop "${W}x${H}+${X}+${Y}" +repage "$work/mask.png" -compose multiply -composite \
+    -alpha off "$work/shown.png"
+  convert "$work/game.png" -sample "${W}x${H}!" "$work/mask.png" -compose multiply -composite -alpha off \
+    "$work/expected.png"
+  differ=$(compare -metric AE "$work/shown.png" "$work/expected.png" "$work/differ.png" 2>&1 || true)
+  [[ $differ == 0 ]] || { why="$differ of the $inside pixels inside game pixels differ from the game's colour"; return 1; }
+  why="$inside pixels inside game pixels of the game's colour"
+}
+
+# Full screen in $1 (a name) with the options after it, which must show the picture W x H at +X+Y; with a
+# margin of odd width either of the two places about the middle is centred.
+check_full() {
+  local name=$1 exact=$2
+  shift 2
+  start_game "$name" "$@"
+  if [[ ! -s $work/game.png ]]; then
+    fail "$name: nothing to compare with, the window showed no picture"
+  elif ! shoot_full_until_covered; then
+    fail "$name: the desktop still shows after 60 s"
+  elif shows_picture "$work/full.png" "$exact" ||
+    { (((OUT_W - W) % 2 || (OUT_H - H) % 2)) && X=$(((OUT_W - W + 1) / 2)) Y=$(((OUT_H - H + 1) / 2)) &&
+      shows_picture "$work/full.png" "$exact"; }; then
+    echo "$name: the picture ${W}x${H} at +$X+$Y on ${OUT_W}x${OUT_H}, black beside it; $why"
   else
-    echo "full screen: covers ${OUT_W}x${OUT_H}, texts ${cw}x${ch} at +$cx+$cy"
+    fail "$name: expected the picture ${W}x${H} centred on ${OUT_W}x${OUT_H}: $why"
+    cp "$work/full.png" "$work/$name-seen.png"
   fi
+  stop_game "$name"
+}
+
+# Filling: the output's height (or width) taken whole, the other side in the picture's shape, rounded.
+if ((OUT_W * PIC_H > OUT_H * PIC_W)); then
+  H=$OUT_H W=$(((2 * PIC_W * OUT_H + PIC_H) / (2 * PIC_H)))
 else
-  fail "full screen: the desktop still shows after 60 s"
+  W=$OUT_W H=$(((2 * PIC_H * OUT_W + PIC_W) / (2 * PIC_W)))
 fi
-stop_game full
+X=$(((OUT_W - W) / 2)) Y=$(((OUT_H - H) / 2))
+check_full full inside --fullscreen
+# Pixel-perfect: the largest whole scale that fits, every game pixel a k x k block.
+k=$(((OUT_H / PIC_H) < (OUT_W / PIC_W) ? OUT_H / PIC_H : OUT_W / PIC_W))
+W=$((k * PIC_W)) H=$((k * PIC_H)) X=$(((OUT_W - W) / 2)) Y=$(((OUT_H - H) / 2))
+check_full pixel-perfect exact --fullscreen --pixel-perfect
+
 # ---- X11 first where both are there ----
 # With an X server beside the compositor and no driver asked for, the window opens on X11, as SDL's own
 # order has it; the game then never speaks Wayland.
