@@ -11,7 +11,8 @@
 #
 # Weston cannot ask a window to close (its desktop shell never sends xdg_toplevel.close) and its headless
 # backend has no input device: Esc and the close are checked under sway's headless backend instead, whose
-# virtual keyboard (wtype) types Esc and whose "kill" command sends the window the close.
+# virtual keyboard (wtype) types Esc and whose "kill" command sends the window the close. The window's size
+# keys are checked there too: sway lets a floating window take the size it asks for.
 set -euo pipefail
 build=${1:?usage: check.sh BUILD_DIR}
 zampo=$build/bin/zampo
@@ -276,7 +277,9 @@ wait "${pids[0]}" || true
 mkdir -p "$work/sway"
 export XDG_RUNTIME_DIR=$work/sway
 chmod 700 "$XDG_RUNTIME_DIR"
-printf 'xwayland disable\noutput HEADLESS-1 resolution 1920x1080 scale 2\n' >"$work/sway.config"
+# Room for the window at scale 3 (672 x 830 units), floating, so that it takes the size it asks for.
+printf 'xwayland disable\noutput HEADLESS-1 resolution %dx%d scale %d\nfor_window [app_id="org.zampo.Zampo"] floating enable\n' \
+  "$OUT_W" "$OUT_H" "$SCALE" >"$work/sway.config"
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.config" \
   >"$work/sway.log" 2>&1 &
 pids+=($!)
@@ -342,6 +345,48 @@ ends_with_zero() {
 }
 ends_with_zero Esc wtype -k Escape
 ends_with_zero close swaymsg '[app_id="org.zampo.Zampo"] kill'
+
+# ---- The window's size keys, under sway ----
+# Last, as the keyboards that wtype makes and ends here leave sway's seat sending the next game first a
+# keyboard without a keymap and then wtype's, on whose first key SDL 2.32 crashes (the Esc check did so).
+# Ctrl+Plus and Ctrl+Minus step the window's whole scale, counted in the output's pixels: the window's
+# sizes count in its units, 2 pixels at output scale 2, so its buffer must be k times the picture, the
+# height rounded up to whole units (553 lines at scale 3 make 830 units, 1660 pixels).
+last_buffer() { grep -o 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
+buffer_at_scale() {
+  local k=$1 bw bh
+  for ((i = 0; i < 300; i++)); do
+    read -r bw bh <<<"$(last_buffer "$work/size.out")"
+    ((bw == k * PIC_W && (bh == k * PIC_H || bh == k * PIC_H + k * PIC_H % SCALE))) && return 0
+    kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+if ! start_on_sway size; then
+  fail "size: no window of app id org.zampo.Zampo under sway"
+else
+  # It opens at the output's scale; then Ctrl+Plus makes 3, the largest that fits, and Ctrl+Minus 2 and 1.
+  # The Plus is the = key's, as on a US keyboard without Shift: SDL drops a keysym that no key of its own
+  # table gives unshifted, as wtype's "plus".
+  steps=("" 2 equal 3 minus 2 minus 1)
+  for ((s = 0; s < ${#steps[@]}; s += 2)); do
+    key=${steps[s]} k=${steps[s + 1]}
+    if [[ -n $key ]] && ! WAYLAND_DISPLAY=wayland-1 wtype -M ctrl -k "$key" -m ctrl >"$work/size.sent" 2>&1; then
+      fail "size: wtype failed: $(tail -1 "$work/size.sent")"
+      break
+    fi
+    if ! buffer_at_scale "$k"; then
+      fail "size: after Ctrl+${key:-nothing} the buffer is $(last_buffer "$work/size.out"), expected scale $k: $((k * PIC_W)) x $((k * PIC_H)) pixels"
+      break
+    fi
+    echo "size: after Ctrl+${key:-nothing} the buffer is $(last_buffer "$work/size.out" | tr ' ' x) pixels, scale $k"
+  done
+  swaymsg '[app_id="org.zampo.Zampo"] kill' >/dev/null || true
+  for ((i = 0; i < 300; i++)); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$game" 2>/dev/null || true
+  wait "$game" || true
+fi
 
 if ((failed > 0)); then
   echo "wayland check: $failed failed"
