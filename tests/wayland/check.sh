@@ -212,10 +212,12 @@ shows_picture() {
 check_full() {
   local name=$1 exact=$2
   shift 2
-  start_game "$name" "$@"
   if [[ ! -s $work/game.png ]]; then
     fail "$name: nothing to compare with, the window showed no picture"
-  elif ! shoot_full_until_covered; then
+    return
+  fi
+  start_game "$name" "$@"
+  if ! shoot_full_until_covered; then
     fail "$name: the desktop still shows after 60 s"
   elif shows_picture "$work/full.png" "$exact" ||
     { (((OUT_W - W) % 2 || (OUT_H - H) % 2)) && X=$(((OUT_W - W + 1) / 2)) Y=$(((OUT_H - H + 1) / 2)) &&
