@@ -2,15 +2,17 @@
 # The game on a Wayland compositor, without X11: weston's headless backend with an output of scale 2,
 # its software renderer, and its debug protocol on so that weston-screenshooter may take the output's
 # picture. Checks that the window names its desktop entry as its app id, draws at the output's pixels
-# (every game pixel a 2 x 2 block of the screenshot) and that full screen covers the output with the
-# picture centred, at least at the largest whole scale that fits; and that where X11 is there too the game
-# takes X11.
+# (every game pixel a 2 x 2 block of the screenshot); that full screen shows the picture as large as the
+# output allows with its shape kept, centred, black beside it, every game pixel's area of the game's colour
+# (but where two meet, filtered), and with --pixel-perfect the picture at the largest whole scale in k x k
+# blocks; and that where X11 is there too the game takes X11.
 #
 #   check.sh BUILD_DIR
 #
 # Weston cannot ask a window to close (its desktop shell never sends xdg_toplevel.close) and its headless
 # backend has no input device: Esc and the close are checked under sway's headless backend instead, whose
-# virtual keyboard (wtype) types Esc and whose "kill" command sends the window the close.
+# virtual keyboard (wtype) types Esc and whose "kill" command sends the window the close. The window's size
+# keys are checked there too: sway lets a floating window take the size it asks for.
 set -euo pipefail
 build=${1:?usage: check.sh BUILD_DIR}
 zampo=$build/bin/zampo
@@ -137,6 +139,8 @@ if wait_for_window "$work/window.png" window_size; then
   colours=$(convert "$work/window-crop.png" -sample 50% -unique-colors -format '%w' info:)
   ((colours >= 8)) || fail "window: only $colours colours, the attract screen did not show"
   ((failed > 0)) || echo "window: ${w}x${h} at +$x+$y, $colours colours, 2 x 2 blocks"
+  # One pixel a game pixel: what full screen must show, enlarged.
+  ((failed > 0)) || convert "$work/window-crop.png" -sample 50% "$work/game.png"
 else
   box=$(window_box "$work/window.png" || true)
   fail "window: no window of $((PIC_W * SCALE)) x $((PIC_H * SCALE)) pixels within 60 s (saw: ${box:-nothing})"
@@ -157,24 +161,88 @@ shoot_full_until_covered() {
   done
   return 1
 }
-start_game full --fullscreen
-if shoot_full_until_covered; then
-  # What the picture shows, without the black around it: the attract screen's texts reach from near its
-  # top to near its bottom and lie about its middle.
-  read -r cw ch cx cy <<<"$(box_without "$work/full.png" black)"
-  whole=$(((OUT_H / PIC_H) < (OUT_W / PIC_W) ? OUT_H / PIC_H : OUT_W / PIC_W))
-  mid=$((cx + cw / 2))
-  if ((ch < whole * PIC_H * 90 / 100 || ch > OUT_H)); then
-    fail "full screen: the texts are $ch pixels high, a picture at scale $whole makes them about $((whole * PIC_H))"
-  elif ((mid < OUT_W / 2 - 3 * whole * 10 || mid > OUT_W / 2 + 3 * whole * 10)); then
-    fail "full screen: the picture's middle is at x $mid, not about the output's $((OUT_W / 2))"
-  else
-    echo "full screen: covers ${OUT_W}x${OUT_H}, texts ${cw}x${ch} at +$cx+$cy"
+
+# Two runs of the attract screen differ in its credit line, whose colour is drawn at random, and in its
+# prompt, which blinks: the game pixels of both are left out of every comparison.
+convert -size "${PIC_W}x${PIC_H}" xc:white -fill black -draw 'rectangle 4,248 444,276' \
+  -draw 'rectangle 4,404 444,432' "$work/steady.png"
+
+# The output pixels of a line of $2 pixels showing $1 game pixels that lie inside one game pixel's area, a
+# PGM row of 255 (inside) and 0. With $3 = exact, every one. Else one whose neighbour on either side lies
+# in the same game pixel: the filter may mix the two game pixels of the pixels along a border, never those
+# of a pixel further in, whatever enlargement it filters down from.
+inside_line() {
+  awk -v n="$1" -v out="$2" -v exact="$3" 'BEGIN {
+    printf "P2\n%d 1\n255\n", out
+    for (o = 0; o < out; o++) {
+      v = 255
+      if (exact != "exact" && (o == 0 || int((2 * o - 1) * n / (2 * out)) != int((2 * o + 3) * n / (2 * out)))) v = 0
+      print v
+    }
+  }'
+}
+
+# Whether the shot $1 shows the game's picture $W x $H at +$X+$Y, black around it: every output pixel
+# inside a game pixel's area ($2 = exact: every output pixel) of the game pixel's colour. Sets $why.
+shows_picture() {
+  local shot=$1 exact=$2 outside inside differ
+  why=
+  outside=$(convert "$shot" -alpha off -fill black -draw "rectangle $X,$Y $((X + W - 1)),$((Y + H - 1))" \
+    -alpha off -format '%[fx:maxima]' info:)
+  [[ $outside == 0 ]] || { why="not black beside the picture"; return 1; }
+  inside_line "$PIC_W" "$W" "$exact" >"$work/columns.pgm"
+  inside_line "$PIC_H" "$H" "$exact" >"$work/rows.pgm"
+  convert \( "$work/columns.pgm" -sample "${W}x${H}!" \) \( "$work/rows.pgm" -rotate 90 -sample "${W}x${H}!" \) \
+    -compose multiply -composite \( "$work/steady.png" -sample "${W}x${H}!" \) -compose multiply -composite \
+    -alpha off -colorspace sRGB -type TrueColor "$work/mask.png"
+  inside=$(convert "$work/mask.png" -format '%[fx:mean * w * h]' info: | awk '{ printf "%d", $1 + 0.5 }')
+  # A mask that leaves out most of the picture would prove nothing.
+  ((inside > W * H / 8)) || { why="only $inside pixels to compare"; return 1; }
+  convert "$shot" -alpha off -crop "${W}x${H}+${X}+${Y}" +repage "$work/mask.png" -compose multiply -composite \
+    -alpha off "$work/shown.png"
+  convert "$work/game.png" -sample "${W}x${H}!" "$work/mask.png" -compose multiply -composite -alpha off \
+    "$work/expected.png"
+  differ=$(compare -metric AE "$work/shown.png" "$work/expected.png" "$work/differ.png" 2>&1 || true)
+  [[ $differ == 0 ]] || { why="$differ of the $inside pixels inside game pixels differ from the game's colour"; return 1; }
+  why="$inside pixels inside game pixels of the game's colour"
+}
+
+# Full screen in $1 (a name) with the options after it, which must show the picture W x H at +X+Y; with a
+# margin of odd width either of the two places about the middle is centred.
+check_full() {
+  local name=$1 exact=$2
+  shift 2
+  if [[ ! -s $work/game.png ]]; then
+    fail "$name: nothing to compare with, the window showed no picture"
+    return
   fi
+  start_game "$name" "$@"
+  if ! shoot_full_until_covered; then
+    fail "$name: the desktop still shows after 60 s"
+  elif shows_picture "$work/full.png" "$exact" ||
+    { (((OUT_W - W) % 2 || (OUT_H - H) % 2)) && X=$(((OUT_W - W + 1) / 2)) Y=$(((OUT_H - H + 1) / 2)) &&
+      shows_picture "$work/full.png" "$exact"; }; then
+    echo "$name: the picture ${W}x${H} at +$X+$Y on ${OUT_W}x${OUT_H}, black beside it; $why"
+  else
+    fail "$name: expected the picture ${W}x${H} centred on ${OUT_W}x${OUT_H}: $why"
+    cp "$work/full.png" "$work/$name-seen.png"
+  fi
+  stop_game "$name"
+}
+
+# Filling: the output's height (or width) taken whole, the other side in the picture's shape, rounded.
+if ((OUT_W * PIC_H > OUT_H * PIC_W)); then
+  H=$OUT_H W=$(((2 * PIC_W * OUT_H + PIC_H) / (2 * PIC_H)))
 else
-  fail "full screen: the desktop still shows after 60 s"
+  W=$OUT_W H=$(((2 * PIC_H * OUT_W + PIC_W) / (2 * PIC_W)))
 fi
-stop_game full
+X=$(((OUT_W - W) / 2)) Y=$(((OUT_H - H) / 2))
+check_full full inside --fullscreen
+# Pixel-perfect: the largest whole scale that fits, every game pixel a k x k block.
+k=$(((OUT_H / PIC_H) < (OUT_W / PIC_W) ? OUT_H / PIC_H : OUT_W / PIC_W))
+W=$((k * PIC_W)) H=$((k * PIC_H)) X=$(((OUT_W - W) / 2)) Y=$(((OUT_H - H) / 2))
+check_full pixel-perfect exact --fullscreen --pixel-perfect
+
 # ---- X11 first where both are there ----
 # With an X server beside the compositor and no driver asked for, the window opens on X11, as SDL's own
 # order has it; the game then never speaks Wayland.
@@ -211,7 +279,9 @@ wait "${pids[0]}" || true
 mkdir -p "$work/sway"
 export XDG_RUNTIME_DIR=$work/sway
 chmod 700 "$XDG_RUNTIME_DIR"
-printf 'xwayland disable\noutput HEADLESS-1 resolution 1920x1080 scale 2\n' >"$work/sway.config"
+# Room for the window at scale 3 (672 x 830 units), floating, so that it takes the size it asks for.
+printf 'xwayland disable\noutput HEADLESS-1 resolution %dx%d scale %d\nfor_window [app_id="org.zampo.Zampo"] floating enable\n' \
+  "$OUT_W" "$OUT_H" "$SCALE" >"$work/sway.config"
 WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$work/sway.config" \
   >"$work/sway.log" 2>&1 &
 pids+=($!)
@@ -277,6 +347,48 @@ ends_with_zero() {
 }
 ends_with_zero Esc wtype -k Escape
 ends_with_zero close swaymsg '[app_id="org.zampo.Zampo"] kill'
+
+# ---- The window's size keys, under sway ----
+# Last, as the keyboards that wtype makes and ends here leave sway's seat sending the next game first a
+# keyboard without a keymap and then wtype's, on whose first key SDL 2.32 crashes (the Esc check did so).
+# Ctrl+Plus and Ctrl+Minus step the window's whole scale, counted in the output's pixels: the window's
+# sizes count in its units, 2 pixels at output scale 2, so its buffer must be k times the picture, the
+# height rounded up to whole units (553 lines at scale 3 make 830 units, 1660 pixels).
+last_buffer() { grep -o 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
+buffer_at_scale() {
+  local k=$1 bw bh
+  for ((i = 0; i < 300; i++)); do
+    read -r bw bh <<<"$(last_buffer "$work/size.out")"
+    ((bw == k * PIC_W && (bh == k * PIC_H || bh == k * PIC_H + k * PIC_H % SCALE))) && return 0
+    kill -0 "$game" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+if ! start_on_sway size; then
+  fail "size: no window of app id org.zampo.Zampo under sway"
+else
+  # It opens at the output's scale; then Ctrl+Plus makes 3, the largest that fits, and Ctrl+Minus 2 and 1.
+  # The Plus is the = key's, as on a US keyboard without Shift: SDL drops a keysym that no key of its own
+  # table gives unshifted, as wtype's "plus".
+  steps=("" 2 equal 3 minus 2 minus 1)
+  for ((s = 0; s < ${#steps[@]}; s += 2)); do
+    key=${steps[s]} k=${steps[s + 1]}
+    if [[ -n $key ]] && ! WAYLAND_DISPLAY=wayland-1 wtype -M ctrl -k "$key" -m ctrl >"$work/size.sent" 2>&1; then
+      fail "size: wtype failed: $(tail -1 "$work/size.sent")"
+      break
+    fi
+    if ! buffer_at_scale "$k"; then
+      fail "size: after Ctrl+${key:-nothing} the buffer is $(last_buffer "$work/size.out"), expected scale $k: $((k * PIC_W)) x $((k * PIC_H)) pixels"
+      break
+    fi
+    echo "size: after Ctrl+${key:-nothing} the buffer is $(last_buffer "$work/size.out" | tr ' ' x) pixels, scale $k"
+  done
+  swaymsg '[app_id="org.zampo.Zampo"] kill' >/dev/null || true
+  for ((i = 0; i < 300; i++)); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$game" 2>/dev/null || true
+  wait "$game" || true
+fi
 
 if ((failed > 0)); then
   echo "wayland check: $failed failed"
