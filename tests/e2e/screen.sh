@@ -44,7 +44,8 @@ key i 1
 f=$(ready_shot k2-game-original 2)
 whole_blocks "$f" 2 || fail "k2-game-original: not every pixel is a 2 x 2 block"
 one_to_one "$f" 2 "$SHOTS/k2-game-original-1x.png"
-same_picture "$SHOTS/k2-game-original-1x.png" "$k1_game_original" "${READY[@]}" ||
+# Two runs: the blinking ready labels and ghost 1 (its eyes are the random stream's) are left out.
+same_picture "$SHOTS/k2-game-original-1x.png" "$k1_game_original" "${READY[@]}" "${GHOST1[@]}" ||
   fail "k2-game-original: one pixel a block, the play field is not the 1x one"
 echo "ok: k2-game-original: the play field, the sprites and the status bar at 2 x 2"
 end_with_escape
@@ -52,7 +53,7 @@ start_game
 key i 1
 f=$(ready_shot k2-game-modified 2)
 one_to_one "$f" 2 "$SHOTS/k2-game-modified-1x.png"
-whole_blocks "$f" 2 && same_picture "$SHOTS/k2-game-modified-1x.png" "$k1_game_modified" "${READY[@]}" ||
+whole_blocks "$f" 2 && same_picture "$SHOTS/k2-game-modified-1x.png" "$k1_game_modified" "${READY[@]}" "${GHOST1[@]}" ||
   fail "k2-game-modified: not the 1x game screen in 2 x 2 blocks"
 echo "ok: k2-game-modified: the 1x game screen in 2 x 2 blocks"
 end_with_escape

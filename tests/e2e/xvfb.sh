@@ -31,3 +31,27 @@ xvfb_stop() {
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=""
 }
+
+# start_wm: a window manager on the server of the last xvfb_start (full screen needs one); sets WM_PID and
+# returns once it has taken the screen, non-zero with the reason on stderr when it did not within 10 s.
+WM_PID=""
+start_wm() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "the window manager did not start" >&2
+  stop_wm
+  return 1
+}
+
+# stop_wm: the window manager of the last start_wm ends, waited for.
+stop_wm() {
+  [[ -n "${WM_PID:-}" ]] || return 0
+  kill "$WM_PID" 2>/dev/null || true
+  wait "$WM_PID" 2>/dev/null || true
+  WM_PID=""
+}

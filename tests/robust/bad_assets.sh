@@ -172,7 +172,7 @@ goes_on() {
   for i in $(seq 10); do
     sleep 0.25
     b=$(shot go-on-b)
-    same_region "$a" "$b" 0 28 448 495 || return 0
+    same_place "$a" 0 28 "$b" 0 28 448 495 || return 0
   done
   fail "the play field stood still for 2.5 s"
 }
