@@ -150,6 +150,7 @@ open_screen 1024x768x24 96
 start_game
 f=$(shot fallback)
 shot_like fallback "$SHOTS/fallback-reference.png" 1 "${ANIMATED[@]}"
+# The score line: fixed texts, nothing random or blinking.
 same_picture "$f" "$attract" -crop 448x25+0+0 && fail "the score line is Tahoma's: Wine's fonts were in reach"
 # Cut text stops at the edge of what covers it: its ink would touch the first free column.
 expect_at_least 60 "$f" 274 0 171 25 '#FF0000' 10% "MEILLEUR SCORE in red"

@@ -53,7 +53,8 @@ reference() {  # reference NAME [KEY...]: the attract screen as composed, after 
   echo "$SHOTS/$1.png"
 }
 
-# whole_blocks FILE K: every pixel of the picture belongs to a K x K block of one colour.
+# whole_blocks FILE K: every pixel of the picture belongs to a K x K block of one colour (one picture held
+# against itself: nothing of the game's timing can enter).
 whole_blocks() {
   local w h
   read -r w h < <(identify -format '%w %h\n' "$1")
@@ -69,7 +70,9 @@ one_to_one() {
 }
 
 # shot_like NAME REFERENCE K [convert options...]: waits until a screenshot of the window, taken back to
-# one pixel a block, is the reference picture (with the options applied to both); fails after 10 s.
+# one pixel a block, is the reference picture (with the options applied to both); fails after 10 s. The
+# references are attract screens, whose credit line and prompt the callers mask (ANIMATED): the rest is text
+# the keys set.
 # Also checks that every pixel of it is a K x K block.
 shot_like() {
   local name=$1 ref=$2 k=$3
