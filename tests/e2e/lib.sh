@@ -223,7 +223,7 @@ window_mapped() {
 }
 
 # sample_frames SECONDS FILE [EVERY-MS]: a line per screenshot of the game's window, one every EVERY-MS
-# or as fast as they come (about 25 a second): "milliseconds md5-of-the-window-without-the-ready-labels
+# or as fast as they come (about ten a second): "milliseconds md5-of-the-window-without-the-ready-labels
 # md5-of-the-whole-window milliseconds-after", the screenshot being taken between the two times. Stops early
 # when the program ends: import, given a window that is gone, waits for a click on another, hence the limit.
 sample_frames() {
