@@ -44,17 +44,17 @@ moves_from() {
   return 1
 }
 
-# The attract screen goes on while away: the coin prompt blinks every 500 ms; two screenshots 0.27 s apart
-# show it changed within five tries, or it stopped (a picture that blinks cannot stay alike that long).
+# The attract screen goes on while away: the credit line takes a colour of three random numbers every
+# 100 ms (the same colour twice is a chance of one in sixteen million), so a screenshot differs from the
+# one before within ten seconds, or the attract screen stopped. Twice: a screen that stopped late, once
+# SDL told of the lost focus, changes once at most. (Two screenshots of the coin prompt, which blinks every
+# 500 ms, would show the same phase whenever a busy machine took them about a second apart.)
 xdotool windowfocus --sync "$OTHER"
-prompt_changes() {
-  local a b
-  a=$(shot prompt-a)
-  sleep 0.27
-  b=$(shot prompt-b)
-  ! same_place "$a" 4 404 "$b" 4 404 441 29
-}
-wait_for 5 prompt_changes || fail "the attract screen stopped while away"
+sleep 1
+shot attract-away >/dev/null
+cp "$SHOTS/attract-away.png" "$SHOTS/attract-away-1.png"
+moves_from "$SHOTS/attract-away-1.png" attract-away || fail "the attract screen stopped while away"
+moves_from "$SHOTS/attract-away.png" attract-away-2 || fail "the attract screen stopped while away"
 echo "ok: the attract screen goes on while away"
 
 xdotool windowfocus --sync "$WID"
