@@ -68,12 +68,12 @@ fail() {
 start_x() {
   xvfb_start "$1" || fail "no Xvfb display could be started"
   if [[ "${2:-}" == wm ]]; then
-    wm_start || fail "the window manager did not start"
+    start_wm || fail "the window manager did not start"
   fi
 }
 
 stop_x() {
-  wm_stop
+  stop_wm
   xvfb_stop
 }
 

@@ -32,7 +32,8 @@ attract_screen() {
 shot_until 30 attract attract_screen
 f=$SHOT
 
-# The credit line changes colour by itself.
+# The credit line changes colour by itself: a new colour of three random components every 100 ms, so ten
+# seconds of screenshots all alike could only come of a line that stopped (the odds of chance are nil).
 credit_recoloured() { ! same_place "$f" 4 248 "$1" 4 248 441 29 || fail "the credit line kept its colour"; }
 shot_until 10 recoloured credit_recoloured
 echo "ok: the credit line changes colour"

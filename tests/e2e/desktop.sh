@@ -10,7 +10,7 @@ source "$(dirname "$0")/screen_lib.sh"
 ENTRY="$(dirname "$0")/../../packaging/org.zampo.Zampo.desktop"
 
 # The ghosts move all through a game, so a play field that stays the same for over a second is held.
-field() { convert "$1" -crop 448x495+0+28 +repage -alpha off -depth 8 rgb:- | md5sum | cut -c1-32; }
+field() { pixels_of "$1" -crop 448x495+0+28 +repage; }
 still() {
   local a b
   a=$(field "$(shot "$2-a")")

@@ -9,7 +9,9 @@ source "$(dirname "$0")/screen_lib.sh"
 
 attract=$(reference attract)
 
-# same_colours FILE REFERENCE FUZZ: alike but for the rounding of colours to the display's depth.
+# same_colours FILE REFERENCE FUZZ: alike but for the rounding of colours to the display's depth (the one
+# compare that allows a difference: it counts the pixels further apart than FUZZ). The credit line and the
+# prompt are masked: their colour and blink phase are the random stream's and the clock's.
 same_colours() {
   local masked=$SHOTS/masked-$(basename "$1")
   convert "$1" "${ANIMATED[@]}" "$masked"
@@ -37,8 +39,7 @@ done
 # no window surface at all, and the program says so in one line and ends with exit code 1, after the
 # message box that every fatal error shows (dismissed here with Return).
 open_screen 1024x768x30
-SDL_AUDIODRIVER=dummy SDL_FRAMEBUFFER_ACCELERATION=no-such-renderer "$ZAMPO" >"$SHOTS/game.out" 2>&1 &
-GAME_PID=$!
+launch_game SDL_FRAMEBUFFER_ACCELERATION=no-such-renderer
 for _ in $(seq 100); do
   kill -0 "$GAME_PID" 2>/dev/null || break
   # SDL's box: a top-level window named Zampo without a class, which xdotool's search does not list.
@@ -47,10 +48,8 @@ for _ in $(seq 100); do
   done
   sleep 0.1
 done
-code=0
-wait "$GAME_PID" || code=$?
-GAME_PID=""
-((code == 1)) || fail "no window surface: exit code $code, expected 1 ($(cat "$SHOTS/game.out"))"
+wait_exit 30
+((EXIT_CODE == 1)) || fail "no window surface: exit code $EXIT_CODE, expected 1 ($(cat "$SHOTS/game.out"))"
 lines=$(grep -c . "$SHOTS/game.out" || true)
 grep -q '^zampo: cannot draw in the window on this display: ' "$SHOTS/game.out" && ((lines == 1)) ||
   fail "no window surface: expected one line that says so, got: $(cat "$SHOTS/game.out")"
@@ -60,6 +59,7 @@ echo "ok: no window surface at all: \"$(cat "$SHOTS/game.out")\", exit code 1"
 open_screen 640x480x24
 start_game
 expect_geometry "96 0 448 553" "640 x 480: centred across, the score line on the screen"
+# The score line is fixed text: nothing random or blinking in it.
 score_line() {
   import -window root "$SHOTS/small-screen.png"
   same_place "$SHOTS/small-screen.png" 96 0 "$attract" 0 0 448 25

@@ -11,7 +11,8 @@ title_shows() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no ti
 shot_until 30 start title_shows
 start=$SHOT
 
-# One coin: the texts a single coin gives, kept to compare with the end of the game.
+# One coin: the texts a single coin gives, kept to compare with the end of the game. The coin count and the
+# player choice are texts the keys set, in fixed colours: nothing random or blinking in them.
 one_coin() {
   ! same_place "$start" 4 468 "$1" 4 468 441 25 || fail "the coin count did not change after I"
   expect_at_least 30 "$1" 4 328 441 29 '#FFFFFF' 10% "the player choice after one coin"
@@ -25,6 +26,7 @@ one=$SHOT
 ready_shows() {
   expect_at_least 40 "$1" 140 292 169 33 '#FFFF00' 10% "PRET ! over the play field"
   expect_at_least 40 "$1" 140 340 169 33 '#FFFF00' 10% "JOUEUR 1 below it"
+  # The top wall row is the level picture's, drawn before the ready sequence: no actor, no label on it.
   same_place "$1" 0 28 "$bin/level1.bmp" 0 0 448 16 || fail "the top wall row is not the level picture's"
   echo "ok: the maze's top row is the level picture's"
   local dot
@@ -38,6 +40,7 @@ shot_until 15 ready ready_shows
 
 # Play: the arrow keys move the Zampo and it eats (the score rises). Held from the ready sequence on, Left
 # moves it as soon as play starts.
+# The score is text the keys set: it changes only when the Zampo eats.
 before=$(shot playing)
 score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the score did not change while moving"; }
 xdotool keydown Left
@@ -46,7 +49,7 @@ xdotool keyup Left
 echo "ok: the score rose while the arrow key was held"
 
 # Idle, both players are caught three times each and the attract screen comes back by itself, with the
-# one coin left, the player choice it gives, and the key line.
+# one coin left, the player choice it gives, and the key line: fixed texts, none of them random or blinking.
 game_over() {
   title_shows "$1"
   same_place "$one" 4 468 "$1" 4 468 441 25 || fail "the coin count does not read as after one coin"
@@ -60,7 +63,8 @@ shot_until 400 game-over game_over
 echo "ok: the game ended by itself"
 over=$SHOT
 
-# P and V between games: each changes its text, and comes back round.
+# P and V between games: each changes its text, and comes back round. The title and the speed are fixed texts
+# in fixed colours; the blinking prompt and the credit line are elsewhere.
 changed() { ! same_place "$over" "$1" "$2" "$5" "$1" "$2" 441 29 || fail "$3 did not change ${4}"; }
 same_again() { same_place "$over" "$1" "$2" "$5" "$1" "$2" 441 29 || fail "$3 did not bring ${4} back"; }
 key p

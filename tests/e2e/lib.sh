@@ -21,6 +21,7 @@ WID=""
 cleanup() {
   local status=$?
   [[ -n "$GAME_PID" ]] && kill "$GAME_PID" 2>/dev/null || true
+  stop_wm
   xvfb_stop
   if [[ -n "$OWN_SHOTS" && -d "$SHOTS" ]]; then
     if ((status != 0)) || [[ -n "${ZAMPO_TEST_KEEP_ALL:-}" ]]; then
@@ -49,6 +50,16 @@ start_game() { start_game_with -- "$@"; }
 # start_game_with NAME=VALUE... [-- PROGRAM-ARGUMENTS]: start_game with more variables in the program's
 # environment; they win over the silent audio driver.
 start_game_with() {
+  launch_game "$@"
+  WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
+    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
+  xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+# launch_game NAME=VALUE... [-- PROGRAM-ARGUMENTS]: the program started as start_game_with starts it, its
+# output in $SHOTS/game.out, without waiting for a window: for a run that must show none of its own.
+launch_game() {
   local vars=()
   while (($# > 0)) && [[ "$1" != "--" ]]; do vars+=("$1"); shift; done
   (($# > 0)) && shift
@@ -56,10 +67,18 @@ start_game_with() {
   # SIGINT ignored, which SDL then leaves alone, as a program should.
   env --default-signal=INT,TERM SDL_AUDIODRIVER=dummy "${vars[@]}" "$ZAMPO" "$@" >"$SHOTS/game.out" 2>&1 &
   GAME_PID=$!
-  WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
-    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
-  xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
-  xdotool windowfocus --sync "$WID" 2>/dev/null || true
+  WID=""
+}
+
+# wait_exit SECONDS: waits for the program to end by itself, and sets EXIT_CODE; fails if it still runs then.
+EXIT_CODE=""
+wait_exit() {
+  local end=$((SECONDS + $1))
+  while kill -0 "$GAME_PID" 2>/dev/null && ((SECONDS < end)); do sleep 0.1; done
+  kill -0 "$GAME_PID" 2>/dev/null && fail "the program still runs after $1 s"
+  EXIT_CODE=0
+  wait "$GAME_PID" || EXIT_CODE=$?
+  GAME_PID=""
 }
 
 # key NAME...: each key pressed and released on the game's window.
@@ -132,33 +151,45 @@ expect_none() {
   echo "ok: $what"
 }
 
-# same_region FILE_A FILE_B X Y W H: the rectangle is identical in both screenshots.
-same_region() {
-  local a b
-  a=$(convert "$1" -crop "${5}x${6}+${3}+${4}" +repage -alpha off rgb:- | md5sum)
-  b=$(convert "$2" -crop "${5}x${6}+${3}+${4}" +repage -alpha off rgb:- | md5sum)
-  [[ "$a" == "$b" ]]
+# ---- Comparing screenshots -------------------------------------------------------------------------------
+# One way: an md5 of the pixels at 8 bits a channel, after the convert options given (a crop, the masks
+# below). Every compare says in a comment why it cannot differ by luck: what it holds is fixed by the keys
+# and the timers, and what the one random stream, a blink or a key's arrival time decides is masked out.
+
+# pixels_of FILE [convert options...]: an md5 of its pixels once the options are applied.
+pixels_of() {
+  convert "$1" "${@:2}" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1
 }
 
-# end_with_escape: Esc ends the program with exit code 0.
-end_with_escape() {
-  key Escape
-  local code=0
-  # The program must end at once; a loaded machine is given time, a program that stays is a failure.
-  for _ in $(seq 300); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$GAME_PID" 2>/dev/null && fail "the program still runs 30 s after Esc"
-  wait "$GAME_PID" || code=$?
-  GAME_PID=""
-  (( code == 0 )) || fail "exit code $code after Esc: $(cat "$SHOTS/game.out")"
-  echo "ok: Esc ended the program with exit code 0"
+# same_picture A B [convert options...]: both pictures alike, pixel for pixel, once the options (masks)
+# are applied to both.
+same_picture() {
+  [[ "$(pixels_of "$1" "${@:3}")" == "$(pixels_of "$2" "${@:3}")" ]]
 }
 
 # same_place FILE_A XA YA FILE_B XB YB W H: a rectangle of one picture equals a rectangle of another.
 same_place() {
-  local a b
-  a=$(convert "$1" -crop "${7}x${8}+${2}+${3}" +repage -alpha off -depth 8 rgb:- | md5sum)
-  b=$(convert "$4" -crop "${7}x${8}+${5}+${6}" +repage -alpha off -depth 8 rgb:- | md5sum)
-  [[ "$a" == "$b" ]]
+  [[ "$(pixels_of "$1" -crop "${7}x${8}+${2}+${3}" +repage)" == "$(pixels_of "$4" -crop "${7}x${8}+${5}+${6}" +repage)" ]]
+}
+
+# The masks, in the window's pixels at scale 1, as convert options that paint the rectangles black.
+# The credit line takes a random colour ten times a second, the coin prompt blinks: the attract screen's.
+ANIMATED=(-fill black -draw "rectangle 4,248 444,276" -draw "rectangle 4,404 444,432")
+# "PRET !" and "JOUEUR n" blink during the ready sequence, while nothing else of the game screen moves.
+READY_BOX="140,292 308,373"
+READY=(-fill black -draw "rectangle $READY_BOX")
+# Ghost 1 starts outside the house, at (224, 184) of the play field, looking left or right as the random
+# number drawn at its placing says; which number it gets depends on how long the attract screen ran.
+GHOST1_BOX="208,196 239,227"
+GHOST1=(-fill black -draw "rectangle $GHOST1_BOX")
+
+# end_with_escape: Esc ends the program with exit code 0.
+end_with_escape() {
+  key Escape
+  # The program must end at once; a loaded machine is given time, a program that stays is a failure.
+  wait_exit 30
+  ((EXIT_CODE == 0)) || fail "exit code $EXIT_CODE after Esc: $(cat "$SHOTS/game.out")"
+  echo "ok: Esc ended the program with exit code 0"
 }
 
 # wait_for SECONDS COMMAND...: polls every half second until the command succeeds.
@@ -191,26 +222,23 @@ window_mapped() {
   xwininfo -id "$WID" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# The ready labels ("PRET !" and "JOUEUR n") change during the ready sequence while nothing else does.
-READY_BOX="140,292 308,373"
-
 # sample_frames SECONDS FILE [EVERY-MS]: a line per screenshot of the game's window, one every EVERY-MS
-# or as fast as they come (about 25 a second): "milliseconds md5-of-the-window-without-the-ready-labels
+# or as fast as they come (about ten a second): "milliseconds md5-of-the-window-without-the-ready-labels
 # md5-of-the-whole-window milliseconds-after", the screenshot being taken between the two times. Stops early
 # when the program ends: import, given a window that is gone, waits for a click on another, hence the limit.
 sample_frames() {
-  local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.rgb.$BASHPID" t next=0 outside whole after
+  local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.$BASHPID.ppm" t next=0 outside whole after
   : >"$2"
   while (( $(now_ms) < end )); do
     t=$(now_ms)
     if ((t < next)); then sleep "$(printf '%d.%03d' $(((next - t) / 1000)) $(((next - t) % 1000)))"; t=$(now_ms); fi
     next=$((t + every))
     kill -0 "$GAME_PID" 2>/dev/null || break
-    timeout 30 import -window "$WID" -depth 8 "rgb:$raw" 2>/dev/null || break
+    timeout 30 import -window "$WID" "$raw" 2>/dev/null || break
     after=$(now_ms)
-    whole=$(md5sum <"$raw")
-    outside=$(convert -size 448x553 -depth 8 "rgb:$raw" -fill black -draw "rectangle $READY_BOX" rgb:- | md5sum)
-    echo "$t ${outside%% *} ${whole%% *} $after" >>"$2"
+    whole=$(pixels_of "$raw")
+    outside=$(pixels_of "$raw" "${READY[@]}")
+    echo "$t $outside $whole $after" >>"$2"
   done
   rm -f "$raw"
 }

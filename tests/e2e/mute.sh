@@ -24,12 +24,16 @@ heard "$before" || fail "the coin's sound was not heard"
 echo "ok: the coin's sound is heard"
 
 key m
-sleep 0.5  # the mixer's last buffers of the coin's sound
+# Muted from the moment the file ends in a quarter of a second of silence: the mixer's last buffers of
+# the coin's sound, however late a loaded machine writes them, come before it.
+quiet_now() { (($(size) >= 44100)) && (($(tail -c 44100 "$audio" | tr -d '\0' | wc -c) == 0)); }
+wait_for 20 quiet_now || fail "the sound did not stop after M"
 muted=$(size)
 one=$(shot one-coin)
 key i
 grown "$muted" 1
 heard "$muted" && fail "a coin inserted while muted was heard"
+# The coin count is text the keys set: nothing random or blinking in it.
 coins_changed() { ! same_place "$one" 4 468 "$1" 4 468 441 25; }
 shot_until 5 two-coins coins_changed  # the key was taken all the same
 echo "ok: muted, the coin inserted makes no sound"

@@ -26,10 +26,32 @@ expect_exit2 "--replay without a file" "needs a value" --replay
 
 start_xvfb
 start_game --record "$rec"
+title_shows() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
+shot_until 30 start title_shows
+start=$SHOT
 key i i 2
-sleep 5
-for k in Left Up Right Down Left; do hold $k 0.8; done
+ready_shows() { (($(count "$1" 140 292 169 33 '#FFFF00' 10%) > 40)) || fail "no PRET !"; }
+shot_until 15 ready ready_shows
+# Left held from the ready sequence on, until the Zampo has eaten; then the other arrows and a coin.
+score_rose() { ! same_place "$start" 80 0 "$1" 80 0 96 25 || fail "the score did not rise with Left held"; }
+xdotool keydown Left
+shot_until 30 ate score_rose
+xdotool keyup Left
+for k in Up Right Down Left; do hold $k 0.8; done
 key i
+# The end the recording reaches: the score and the coins, once both have stood still for two seconds (the
+# Zampo stopped at a wall, or caught). Both are what the keys made of the game: the random stream, the
+# blinks and the ghosts do not show in them, and a replay that lost its keys scores nothing.
+the_end() { echo "$(pixels_of "$1" -crop 96x25+80+0 +repage) $(pixels_of "$1" -crop 441x25+4+468 +repage)"; }
+settled() {
+  local a
+  a=$(the_end "$(shot end-a)")
+  sleep 2
+  [[ "$(the_end "$(shot end)")" == "$a" ]]
+}
+wait_for 60 settled || fail "the score or the coins never stood still for 2 s"
+recorded_end=$(the_end "$SHOTS/end.png")
+cp "$SHOTS/end.png" "$SHOTS/recorded-end.png"
 end_with_escape
 [[ -s "$rec" ]] || fail "no recording written"
 echo "ok: recorded $(stat -c %s "$rec") bytes"
@@ -37,23 +59,25 @@ echo "ok: recorded $(stat -c %s "$rec") bytes"
 head -c -3 "$rec" >"$work/cut.zrp"
 expect_exit2 "a recording cut short" "cut short" --replay "$work/cut.zrp"
 
-# The replay, with keys sent meanwhile: none of them counts.
+# The replay, with keys sent meanwhile: none of them counts. It must pass through the end the recording
+# reached, which lasted two seconds there and so on every screenshot taken meanwhile here, and end by itself.
 sum=$(md5sum <"$rec")
 listing() { find "$work" -printf '%p %s %T@\n' | sort | md5sum; }
 before=$(listing)
-SDL_AUDIODRIVER=dummy "$ZAMPO" --replay "$rec" >"$SHOTS/replay.out" 2>&1 &
-GAME_PID=$!
-WID=$(timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
-  fail "the replay's window never showed: $(cat "$SHOTS/replay.out")"
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
+start_game --replay "$rec"
 key i i 1 p v
 hold Down 1
-code=0
-for _ in $(seq 1200); do kill -0 "$GAME_PID" 2>/dev/null || break; sleep 0.1; done
-wait "$GAME_PID" || code=$?
-GAME_PID=""
-((code == 0)) || fail "the replay ended with exit code $code: $(cat "$SHOTS/replay.out")"
-echo "ok: the replay ended by itself as recorded, the keys sent to it ignored"
+reached=""
+for _ in $(seq 1200); do
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  f=$(timeout 30 import -window "$WID" "$SHOTS/replayed.png" 2>/dev/null && echo "$SHOTS/replayed.png") || break
+  [[ "$(the_end "$f")" == "$recorded_end" ]] && reached=1 && cp "$f" "$SHOTS/replayed-end.png"
+  sleep 0.1
+done
+wait_exit 120
+((EXIT_CODE == 0)) || fail "the replay ended with exit code $EXIT_CODE: $(cat "$SHOTS/game.out")"
+[[ -n "$reached" ]] || fail "the replay never showed the score and coins the recorded game ended with"
+echo "ok: the replay reached the recorded score and coins and ended by itself, the keys sent to it ignored"
 [[ "$(md5sum <"$rec")" == "$sum" ]] || fail "the replay changed its file"
 [[ "$(listing)" == "$before" ]] || fail "the replay wrote a file"
 echo "ok: the replay wrote nothing"

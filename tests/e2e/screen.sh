@@ -45,7 +45,8 @@ key i 1
 f=$(ready_shot k2-game-original 2)
 whole_blocks "$f" 2 || fail "k2-game-original: not every pixel is a 2 x 2 block"
 one_to_one "$f" 2 "$SHOTS/k2-game-original-1x.png"
-same_picture "$SHOTS/k2-game-original-1x.png" "$k1_game_original" "${READY[@]}" ||
+# Two runs: the blinking ready labels and ghost 1 (its eyes are the random stream's) are left out.
+same_picture "$SHOTS/k2-game-original-1x.png" "$k1_game_original" "${READY[@]}" "${GHOST1[@]}" ||
   fail "k2-game-original: one pixel a block, the play field is not the 1x one"
 echo "ok: k2-game-original: the play field, the sprites and the status bar at 2 x 2"
 end_with_escape
@@ -53,7 +54,7 @@ start_game
 key i 1
 f=$(ready_shot k2-game-modified 2)
 one_to_one "$f" 2 "$SHOTS/k2-game-modified-1x.png"
-whole_blocks "$f" 2 && same_picture "$SHOTS/k2-game-modified-1x.png" "$k1_game_modified" "${READY[@]}" ||
+whole_blocks "$f" 2 && same_picture "$SHOTS/k2-game-modified-1x.png" "$k1_game_modified" "${READY[@]}" "${GHOST1[@]}" ||
   fail "k2-game-modified: not the 1x game screen in 2 x 2 blocks"
 echo "ok: k2-game-modified: the 1x game screen in 2 x 2 blocks"
 end_with_escape
@@ -150,6 +151,7 @@ open_screen 1024x768x24 96
 start_game
 f=$(shot fallback)
 shot_like fallback "$SHOTS/fallback-reference.png" 1 "${ANIMATED[@]}"
+# The score line: fixed texts, nothing random or blinking.
 same_picture "$f" "$attract" -crop 448x25+0+0 && fail "the score line is Tahoma's: Wine's fonts were in reach"
 # Cut text stops at the edge of what covers it: its ink would touch the first free column.
 expect_at_least 60 "$f" 274 0 171 25 '#FF0000' 10% "MEILLEUR SCORE in red"

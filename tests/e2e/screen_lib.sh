@@ -2,18 +2,10 @@
 # scale and a window manager where asked for, and screenshots held against the attract screen as the game
 # composes it (e2e_window_image). Each test sources lib.sh, then this file, with $ZAMPO and $REFERENCE set.
 
-WM_PID=""
-screen_cleanup() {
-  [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
-  cleanup
-}
-trap screen_cleanup EXIT
-
-# The credit line changes colour ten times a second and the prompt blinks: they are left out of pictures
-# compared whole, and checked for text on their own where it matters.
-ANIMATED=(-fill black -draw "rectangle 4,248 444,276" -draw "rectangle 4,404 444,432")
-# The ready labels blink during the ready sequence, while nothing else of the game screen moves.
-READY=(-fill black -draw "rectangle 140,292 308,373")
+# The masks (ANIMATED, READY, GHOST1) and the one way of comparing pictures are lib.sh's. The window
+# manager's start and stop (start_wm, stop_wm) are xvfb.sh's, which the benchmarks share: sourced here for
+# them; lib.sh's cleanup ends the window manager with the X server.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 # close_screen: the program, the window manager and the X server of the last open_screen end.
 close_screen() {
@@ -22,7 +14,7 @@ close_screen() {
     wait "$GAME_PID" 2>/dev/null || true
     GAME_PID=""
   fi
-  wm_stop
+  stop_wm
   xvfb_stop
 }
 
@@ -36,7 +28,7 @@ open_screen() {
     echo "Xft.dpi: $2" | xrdb -nocpp -merge || fail "cannot set Xft.dpi"
   fi
   if [[ "${3:-}" == wm ]]; then
-    wm_start || fail "the window manager did not start"
+    start_wm || fail "the window manager did not start"
   fi
   echo "screen $1${2:+, Xft.dpi $2}${3:+, window manager}"
 }
@@ -61,11 +53,8 @@ reference() {  # reference NAME [KEY...]: the attract screen as composed, after 
   echo "$SHOTS/$1.png"
 }
 
-pixels_of() {  # pixels_of FILE [convert options...]: an md5 of its pixels
-  convert "$1" "${@:2}" -alpha off -depth 8 rgb:- | md5sum | cut -d' ' -f1
-}
-
-# whole_blocks FILE K: every pixel of the picture belongs to a K x K block of one colour.
+# whole_blocks FILE K: every pixel of the picture belongs to a K x K block of one colour (one picture held
+# against itself: nothing of the game's timing can enter).
 whole_blocks() {
   local w h
   read -r w h < <(identify -format '%w %h\n' "$1")
@@ -80,14 +69,10 @@ one_to_one() {
   convert "$1" -sample "$((w / $2))x$((h / $2))!" "$3"
 }
 
-# same_picture A B [convert options...]: both pictures alike, pixel for pixel, once the options (masks)
-# are applied to both.
-same_picture() {
-  [[ "$(pixels_of "$1" "${@:3}")" == "$(pixels_of "$2" "${@:3}")" ]]
-}
-
 # shot_like NAME REFERENCE K [convert options...]: waits until a screenshot of the window, taken back to
-# one pixel a block, is the reference picture (with the options applied to both); fails after 10 s.
+# one pixel a block, is the reference picture (with the options applied to both); fails after 10 s. The
+# references are attract screens, whose credit line and prompt the callers mask (ANIMATED): the rest is text
+# the keys set.
 # Also checks that every pixel of it is a K x K block.
 shot_like() {
   local name=$1 ref=$2 k=$3

@@ -32,10 +32,10 @@ xvfb_stop() {
   XVFB_PID=""
 }
 
-# wm_start: a window manager on $DISPLAY, which full screen needs (without one, nobody grants the window
-# the whole screen). Sets WM_PID; returns non-zero, with the reason on stderr, when it did not take charge
-# of the screen within 10 s.
-wm_start() {
+# start_wm: a window manager on the server of the last xvfb_start (full screen needs one); sets WM_PID and
+# returns once it has taken the screen, non-zero with the reason on stderr when it did not within 10 s.
+WM_PID=""
+start_wm() {
   openbox --sm-disable >/dev/null 2>&1 &
   WM_PID=$!
   for _ in $(seq 200); do
@@ -44,12 +44,12 @@ wm_start() {
     sleep 0.05
   done
   echo "the window manager did not start" >&2
-  wm_stop
+  stop_wm
   return 1
 }
 
-# wm_stop: the window manager of the last wm_start ends, waited for.
-wm_stop() {
+# stop_wm: the window manager of the last start_wm ends, waited for.
+stop_wm() {
   [[ -n "${WM_PID:-}" ]] || return 0
   kill "$WM_PID" 2>/dev/null || true
   wait "$WM_PID" 2>/dev/null || true

@@ -165,14 +165,15 @@ expect_lines() {
 }
 
 # goes_on: the play field changes within 2.5 s, whatever the game is doing: in play the ghosts move, in a
-# ready sequence "PRET !" blinks, and the hold after a catch is shorter.
+# ready sequence "PRET !" blinks, and the hold after a catch is shorter. Every screenshot is held against the
+# first: a blink back cannot hide the change from all ten.
 goes_on() {
   local a b i
   a=$(shot go-on-a)
   for i in $(seq 10); do
     sleep 0.25
     b=$(shot go-on-b)
-    same_region "$a" "$b" 0 28 448 495 || return 0
+    same_place "$a" 0 28 "$b" 0 28 448 495 || return 0
   done
   fail "the play field stood still for 2.5 s"
 }
@@ -192,6 +193,7 @@ hold_after_catch() {
 play_until_score_rises() {
   local before
   before=$(shot before-play)
+  # The score is text the keys set: it changes only when the Zampo eats.
   score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the score did not rise with Left held"; }
   xdotool keydown Left
   shot_until 60 played score_rose >/dev/null
@@ -240,6 +242,7 @@ run_case() {  # NAME DIR
       key i 1
       play_until_score_rises
       goes_on
+      # The top wall row: the level picture's, with no actor or label on it.
       if [[ "$file" == level* ]]; then
         same_place "$(shot drawn)" 0 28 "$BIN/$file.bmp" 0 0 448 16 || fail "the top wall row is not the picture's"
       fi

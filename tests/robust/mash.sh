@@ -12,10 +12,11 @@
 #     less), and its memory does not keep growing;
 # and at the end Esc ends it with exit code 0.
 #
-#   mash.sh [--minutes N] [--seed S] ZAMPO      (defaults: 2 minutes, a seed from the clock, printed)
+#   mash.sh [--minutes N] [--seed S] ZAMPO      (defaults: 2 minutes, the seed in ZAMPO_MASH_SEED or else one
+#                                               from the clock; printed, so that a failing run can be run again)
 set -uo pipefail
 minutes=2
-seed=$(( $(date +%s) % 32768 ))
+seed=${ZAMPO_MASH_SEED:-$(( $(date +%s) % 32768 ))}
 while [[ $# -gt 1 ]]; do
   case "$1" in
     --minutes) minutes=$2; shift 2 ;;
@@ -47,7 +48,8 @@ start_xvfb
 start_game
 title() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
 shot_until 30 attract title
-echo "seed $seed, $minutes minutes, files in $SHOTS (kept in $KEPT_IN if it fails)"
+[[ "$seed" =~ ^[0-9]+$ ]] || fail "the seed must be a whole number, not '$seed'"
+echo "seed $seed (again: ZAMPO_MASH_SEED=$seed), $minutes minutes, files in $SHOTS (kept in $KEPT_IN if it fails)"
 RANDOM=$seed
 duration=$((minutes * 60))
 
@@ -63,6 +65,9 @@ log_key() { echo "$(now_ms) $*" >>"$SHOTS/keys.log"; }
 
 mash() {
   local end=$((SECONDS + duration)) roll a b c
+  # A game first, whatever the seed: the run must see the game's pauses to judge them.
+  log_key key i 1
+  key i 1
   while ((SECONDS < end)); do
     roll=$((RANDOM % 100))
     if ((roll < 35)); then  # one arrow held
@@ -148,6 +153,9 @@ games=$(grep -c ' key [12]$' "$SHOTS/keys.log" || true)
 keys=$(wc -l <"$SHOTS/keys.log")
 
 # The stillness that surely lasted longest (its shortest bound), and every one that surely lasted over a second.
+# Chance does not enter: whatever the keys did, something of the window changes within 2.5 s unless the game
+# holds it, and every hold of the play field is one of the three pauses, judged within the bounds the
+# screenshots give (the ready labels' blink is left out of column 2).
 still=$(still_stretches "$SHOTS/frames.txt" 3 | sort -k4 -n | tail -n 1)
 pauses=$(still_stretches "$SHOTS/frames.txt" 2 | awk '$4 > 1000')
 report=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '

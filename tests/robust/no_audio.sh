@@ -24,6 +24,17 @@ cases=(
 # leeway for the program's own timers.
 readonly LAG_MS=100
 
+# three_stretches FRAMES: the still stretches of the play field (see still_stretches): the ready sequence
+# (4.5 s), the hold after the catch (killed's length), the ready sequence after the lost life (3 s); each as
+# its measured length, shortest and longest. False until the frames hold all three.
+three_stretches() {
+  still_stretches "$1" 2 | awk '
+    !r && $2 >= 4000 { r = $2 " " $4 " " $5; next }
+    r && $2 >= 2500 && $2 <= 3500 { print r, prev, $2, $4, $5; found = 1; exit }
+    r { prev = $2 " " $4 " " $5 }
+    END { exit !found }'
+}
+
 for c in "${cases[@]}"; do
   IFS='|' read -r name vars report <<<"$c"
   read -r -a env_vars <<<"$vars"
@@ -35,26 +46,22 @@ for c in "${cases[@]}"; do
   # after a lost life are seen soon.
   key i v v
   frames="$SHOTS/frames-${name// /-}.txt"
-  sample_frames 20 "$frames" &
+  sample_frames 90 "$frames" &
   sampler=$!
   sleep 0.3
   # Left held from the ready sequence on moves the Zampo as soon as play starts; let go once the score rose,
-  # it is caught idle.
+  # it is caught idle, when the ghosts' random ways bring them: the three stretches are waited for.
   before=$(shot "before-${name// /-}")
   xdotool keydown Left
   key 1
+  # The score is text the keys set: nothing random or blinking in it.
   score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "$name: the score did not rise with the arrow held"; }
   shot_until 30 "after-${name// /-}" score_rose
   xdotool keyup Left
-  wait "$sampler"
+  wait_for 60 three_stretches "$frames" >/dev/null || fail "$name: no ready sequence, hold and ready sequence again: $(still_stretches "$frames" 2 | tr '\n' ';')"
+  kill "$sampler" 2>/dev/null; wait "$sampler" 2>/dev/null || true
 
-  # The still stretches of the play field: the ready sequence (4.5 s), the hold after the catch (killed's
-  # length), the ready sequence after the lost life (3 s); each as its measured length, shortest and longest.
-  read -r ready ready_lo ready_hi held held_lo held_hi again again_lo again_hi < <(still_stretches "$frames" 2 | awk '
-    !r && $2 >= 4000 { r = $2 " " $4 " " $5; next }
-    r && $2 >= 2500 && $2 <= 3500 { print r, prev, $2, $4, $5; found = 1; exit }
-    r { prev = $2 " " $4 " " $5 }
-    END { if (!found) print 0, 0, 0, 0, 0, 0, 0, 0, 0 }')
+  read -r ready ready_lo ready_hi held held_lo held_hi again again_lo again_hi < <(three_stretches "$frames")
   inside 4500 "$ready_lo" "$ready_hi" "$LAG_MS" ||
     fail "$name: the ready sequence lasted $ready ms ($ready_lo..$ready_hi), not 4500"
   inside 1600 "$held_lo" "$held_hi" "$LAG_MS" ||

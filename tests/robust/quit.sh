@@ -94,17 +94,18 @@ game_with_killed() {
   ZAMPO="$dir/zampo"
 }
 
-# held_now FRAMES: the frames (see sample_frames) end in a hold: after the ready sequence (the play field
-# still for 4 s or more, then moving), the play field has not changed for the last 3 s.
-held_now() {
-  awk '
+# held_for MS FRAMES: the frames (see sample_frames) end in a hold: after the ready sequence (the play field
+# still for 4 s or more, then moving), the play field has not changed for the last MS. Read while the
+# sampler still writes them: a catch comes when the ghosts' random ways say, so it is waited for.
+held_for() {
+  awk -v ms="$1" '
     NR == 1 { pic = $2; since = $1; next }
     $2 != pic { if ($1 - since >= 4000) ready = 1; pic = $2; since = $1 }
     { last = $1 }
-    END { exit !(ready && last - since >= 3000) }' "$1"
+    END { exit !(ready && last - since >= ms) }' "$2"
 }
 
-# An idle Zampo at the mad speed is caught within a second of play; the hold after it lasts 30 s here.
+# An idle Zampo at the mad speed is caught within a second or two of play; the hold after it lasts 30 s here.
 ORIGINAL=$ZAMPO
 game_with_killed 30
 for c in "esc|zampo-none" "close|dummy" "term|zampo-none"; do
@@ -113,12 +114,13 @@ for c in "esc|zampo-none" "close|dummy" "term|zampo-none"; do
   start_game_with SDL_AUDIODRIVER=$audio
   key i v v
   frames="$SHOTS/frames-$how.txt"
-  sample_frames 11 "$frames" 200 &
+  sample_frames 60 "$frames" 200 &
   sampler=$!
   sleep 0.3
   key 1
-  wait "$sampler"
-  held_now "$frames" || fail "$name: no hold seen after 11 s of play: $(still_stretches "$frames" 2 | tr '\n' ';')"
+  wait_for 45 held_for 3000 "$frames" ||
+    fail "$name: no hold seen after 45 s of play: $(still_stretches "$frames" 2 | tr '\n' ';')"
+  kill "$sampler" 2>/dev/null; wait "$sampler" 2>/dev/null || true
   t0=$(now_ms)
   quit "$how"
   ended_within 10 2>/dev/null || still_running
@@ -127,27 +129,30 @@ for c in "esc|zampo-none" "close|dummy" "term|zampo-none"; do
 done
 
 # Keys pressed during a 5 s hold: the play field stays still for the whole hold, and the arrow pressed in
-# it (and held on) steers the Zampo once play goes on: its press was kept for after the hold.
+# it (and held on) steers the Zampo once play goes on: its press was kept for after the hold. The keys go
+# once the hold has lasted a second, leaving it four; the score rises only if the arrow was kept, as the
+# Zampo stands idle at its start place after a lost life.
 game_with_killed 5
 name="keys during the hold"
 start_game_with SDL_AUDIODRIVER=zampo-none
 key i v v
 frames="$SHOTS/frames-keys.txt"
-sample_frames 22 "$frames" &
+sample_frames 60 "$frames" &
 sampler=$!
 sleep 0.3
 key 1
-# The catch comes between 4.5 s (the end of the ready sequence) and about 6 s: the hold spans 7.5 s.
-sleep 7.5
+wait_for 45 held_for 1000 "$frames" || fail "$name: no hold seen after 45 s of play"
 pressed=$(now_ms)
 xdotool keydown Left
 xdotool key i
 before=$(shot keys-in-hold)
-# Held on until well into the play after the hold and the ready sequence (3 s) that follows it.
-sleep 8
+# Held on until the Zampo has eaten, after the hold and the ready sequence (3 s) that follows it.
+score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the arrow pressed during the hold was lost"; }
+shot_until 30 keys-after score_rose
 xdotool keyup Left
-wait "$sampler"
-after=$(shot keys-after)
+# The play after it, so that the ready sequence's stretch is closed.
+sleep 1
+kill "$sampler" 2>/dev/null; wait "$sampler" 2>/dev/null || true
 read -r from held again < <(still_stretches "$frames" 2 | awk '
   !r && $2 >= 4000 { r = 1; next }
   r && $2 >= 4500 && $2 <= 5500 { s = $1; h = $2; next }
@@ -155,7 +160,6 @@ read -r from held again < <(still_stretches "$frames" 2 | awk '
   END { if (!found) print 0, 0, 0 }')
 ((held > 0)) || fail "$name: no still hold of 5 s then a ready sequence of 3 s: $(still_stretches "$frames" 2 | tr '\n' ';')"
 ((pressed > from && pressed < from + held)) || fail "$name: the keys came $((pressed - from)) ms into a $held ms hold"
-same_place "$before" 80 0 "$after" 80 0 96 25 && fail "$name: the arrow pressed during the hold was lost"
 kill -0 "$GAME_PID" 2>/dev/null || fail "$name: the program ended: $(said)"
 t0=$(now_ms)
 quit esc
