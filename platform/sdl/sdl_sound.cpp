@@ -96,12 +96,19 @@ void SdlForgetSounds() {
 }
 
 void SdlCloseAudio() {
-  SdlForgetSounds();
-  if (!gSound.open) return;
-  if (gSound.defaultSound.chunk) Mix_FreeChunk(gSound.defaultSound.chunk);
-  gSound.defaultSound.chunk = nullptr;
+  if (!SdlSilenceAudioForExit()) return;
   Mix_CloseAudio();
   gSound.open = false;
+}
+
+bool SdlSilenceAudioForExit() {
+  SdlForgetSounds();
+  if (!gSound.open) return false;
+  // Freed here rather than by the program's end: the samples it points to go with gSound's destructor,
+  // while the mixer may still be running.
+  if (gSound.defaultSound.chunk) Mix_FreeChunk(gSound.defaultSound.chunk);
+  gSound.defaultSound.chunk = nullptr;
+  return true;
 }
 
 }  // namespace platform
