@@ -104,8 +104,8 @@ void SdlCloseAudio() {
 bool SdlSilenceAudioForExit() {
   SdlForgetSounds();
   if (!gSound.open) return false;
-  // Freed here rather than by the program's end: the samples it points to go with gSound's destructor,
-  // while the mixer may still be running.
+  // Freed, and so taken off the mixer's channel, before the end of the process destroys the samples it
+  // plays from: the mixer's thread runs on until the very end.
   if (gSound.defaultSound.chunk) Mix_FreeChunk(gSound.defaultSound.chunk);
   gSound.defaultSound.chunk = nullptr;
   return true;
