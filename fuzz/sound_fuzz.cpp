@@ -44,7 +44,8 @@ void RemoveFolder() {
   std::filesystem::remove_all(gFolder, ignored);
 }
 
-// As at the program's end: the sound stops, every sound kept is freed, the device closes.
+// The sound stops, every sound kept is freed, the device closes (the program itself leaves the device to
+// the end of its process).
 void CloseDevice() {
   platform::SdlCloseAudio();
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -9,8 +9,14 @@ namespace platform {
 int64_t SdlNowUs();
 // Opens the audio device (or notes that there is none, and plays silently); called by WindowShow.
 void SdlOpenAudio();
-// Stops the sound and closes the device; called once at the end of the program.
+// Stops the sound and closes the device; called by the sound fuzzer between two runs.
 void SdlCloseAudio();
+// Stops the sound and frees every sound, the default one too, but leaves the device open for the end of
+// the process to take: closing it waits on SDL's audio thread, which finishes the buffer it is on and then
+// sleeps two more "for the audio to drain" (SDL 2.26: 46 to 70 ms with the dummy driver, more through a
+// sound server), of a quit that may take 100. Afterwards the mixer's thread mixes silence and touches
+// nothing of ours. True when a device is left open. Called once as the program closes.
+bool SdlSilenceAudioForExit();
 // Stops the sound and frees every sound kept, so the next play of each file reads it anew; the device stays
 // as it is. Part of SdlCloseAudio; the sound fuzzer calls it between two inputs.
 void SdlForgetSounds();

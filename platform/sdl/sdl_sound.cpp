@@ -96,12 +96,19 @@ void SdlForgetSounds() {
 }
 
 void SdlCloseAudio() {
-  SdlForgetSounds();
-  if (!gSound.open) return;
-  if (gSound.defaultSound.chunk) Mix_FreeChunk(gSound.defaultSound.chunk);
-  gSound.defaultSound.chunk = nullptr;
+  if (!SdlSilenceAudioForExit()) return;
   Mix_CloseAudio();
   gSound.open = false;
+}
+
+bool SdlSilenceAudioForExit() {
+  SdlForgetSounds();
+  if (!gSound.open) return false;
+  // Freed, and so taken off the mixer's channel, before the end of the process destroys the samples it
+  // plays from: the mixer's thread runs on until the very end.
+  if (gSound.defaultSound.chunk) Mix_FreeChunk(gSound.defaultSound.chunk);
+  gSound.defaultSound.chunk = nullptr;
+  return true;
 }
 
 }  // namespace platform

@@ -137,15 +137,20 @@ void WaitForWork() {
   }
 }
 
+// The orderly end, short of the audio device: the process's end takes that (see SdlSilenceAudioForExit),
+// so SDL's audio stays up and everything else goes down in SDL_Quit's order.
 void CloseEverything() {
   SdlIgnoreXErrorsFromNowOn();
-  SdlCloseAudio();
+  const bool audioLeftOpen = SdlSilenceAudioForExit();
   SdlScreenClose();
   if (gSdl.window) SDL_DestroyWindow(gSdl.window);
   gSdl.window = nullptr;
   CloseFonts();
   if (TTF_WasInit()) TTF_Quit();
-  SDL_Quit();
+  if (audioLeftOpen)
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+  else
+    SDL_Quit();
   gSdl.videoUp = false;
 }
 
