@@ -5,9 +5,14 @@
 #include <SDL_mixer.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/common/asset_files.h"
 #include "platform/common/toolkit.h"
@@ -18,8 +23,11 @@ using namespace platform;
 namespace {
 
 struct LoadedSound {
-  Mix_Chunk* chunk = nullptr;  // null while there is no device
+  Mix_Chunk* chunk = nullptr;  // null while there is no device, or when the file holds no whole sample frame
   int64_t lengthUs = 0;
+  // The chunk's samples in the device's format. They are ours, not the mixer's: the chunk only points at them
+  // (see ConvertedSamples), so freeing the chunk never frees a sample buffer.
+  std::vector<Uint8> samples;
 };
 
 struct SoundState {
@@ -32,9 +40,61 @@ struct SoundState {
 };
 SoundState gSound;
 
-int64_t ChunkLengthUs(const Mix_Chunk* chunk) {
+// How long `bytes` of samples in the device's format play.
+int64_t LengthUs(size_t bytes) {
   const int64_t bytesPerSecond = int64_t(gSound.rate) * gSound.channels * (SDL_AUDIO_BITSIZE(gSound.format) / 8);
-  return bytesPerSecond > 0 ? int64_t(chunk->alen) * 1000000 / bytesPerSecond : 0;
+  return bytesPerSecond > 0 ? int64_t(bytes) * 1000000 / bytesPerSecond : 0;
+}
+
+// Reads a WAV file and converts its samples to the device's format into `samples`, as Mix_LoadWAV_RW would,
+// but into a buffer of our own. SDL2_mixer 2.8 shrinks its converted buffer with SDL_realloc(buffer,
+// converted length); when the file holds less than one sample frame that length is 0, SDL 2.32 hands a
+// size of 0 on to the C library's realloc, which frees the buffer and returns null, and the mixer, taking
+// the null for a failed shrink, keeps the freed buffer in the chunk for Mix_FreeChunk to free again. Here
+// the mixer never owns a sample buffer, so no release of it can free one twice. An empty result (no whole
+// frame) is a sound that plays nothing for no time, as the silent path measures it. Closes the file.
+bool ConvertedSamples(SDL_RWops* file, std::vector<Uint8>* samples, std::string* problem) {
+  SDL_AudioSpec spec;
+  Uint8* wav = nullptr;
+  Uint32 wavBytes = 0;
+  if (SDL_LoadWAV_RW(file, 1, &spec, &wav, &wavBytes) == nullptr) {
+    *problem = SDL_GetError();
+    return false;
+  }
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, gSound.format, Uint8(gSound.channels),
+                        gSound.rate) < 0) {
+    *problem = SDL_GetError();
+    SDL_FreeWAV(wav);
+    return false;
+  }
+  // Whole frames only, as the mixer takes them.
+  const Uint32 frameBytes = Uint32(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+  const Uint32 wholeBytes = frameBytes > 0 ? wavBytes - wavBytes % frameBytes : 0;
+  // SDL converts in place in a buffer len_mult times the input, and counts its bytes in an int.
+  if (int64_t(wholeBytes) * std::max(cvt.len_mult, 1) > INT32_MAX) {
+    *problem = "its samples would take more than 2 GB once converted";
+    SDL_FreeWAV(wav);
+    return false;
+  }
+  samples->clear();
+  if (wholeBytes == 0) {
+    SDL_FreeWAV(wav);
+    return true;
+  }
+  samples->assign(size_t(wholeBytes) * size_t(std::max(cvt.len_mult, 1)), 0);
+  SDL_memcpy(samples->data(), wav, wholeBytes);
+  SDL_FreeWAV(wav);
+  cvt.len = int(wholeBytes);
+  cvt.buf = samples->data();
+  if (SDL_ConvertAudio(&cvt) < 0) {
+    *problem = SDL_GetError();
+    samples->clear();
+    return false;
+  }
+  samples->resize(size_t(std::max(cvt.len_cvt, 0)));
+  samples->shrink_to_fit();
+  return true;
 }
 
 const LoadedSound& SoundFor(const std::string& path) {
@@ -45,14 +105,7 @@ const LoadedSound& SoundFor(const std::string& path) {
   std::string problem;
   bool loaded = false;
   if (gSound.open) {
-    if (SDL_RWops* file = OpenSoundFile(path, &problem)) {
-      sound.chunk = Mix_LoadWAV_RW(file, 1);
-      loaded = sound.chunk != nullptr;
-      if (loaded)
-        sound.lengthUs = ChunkLengthUs(sound.chunk);
-      else
-        problem = Mix_GetError();
-    }
+    if (SDL_RWops* file = OpenSoundFile(path, &problem)) loaded = ConvertedSamples(file, &sound.samples, &problem);
   } else {
     sound.lengthUs = WavLengthUs(path, &problem);
     loaded = sound.lengthUs >= 0;
@@ -60,9 +113,16 @@ const LoadedSound& SoundFor(const std::string& path) {
   if (!loaded) {
     std::fprintf(stderr, "zampo: cannot play %s (%s): the default sound plays instead\n", path.c_str(),
                  problem.c_str());
-    sound = gSound.defaultSound;
+    return gSound.byPath[path] = gSound.defaultSound;
   }
-  return gSound.byPath[path] = sound;
+  // The samples are moved into their place in the map before the chunk points at them, and the map's
+  // entries never move.
+  LoadedSound& kept = gSound.byPath[path] = std::move(sound);
+  if (gSound.open) {
+    kept.lengthUs = LengthUs(kept.samples.size());
+    if (!kept.samples.empty()) kept.chunk = Mix_QuickLoad_RAW(kept.samples.data(), Uint32(kept.samples.size()));
+  }
+  return kept;
 }
 
 }  // namespace
@@ -85,7 +145,7 @@ void SdlOpenAudio() {
   gSound.defaultSamples = DefaultSoundSamples(gSound.rate, gSound.channels);
   gSound.defaultSound.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(gSound.defaultSamples.data()),
                                                 Uint32(gSound.defaultSamples.size() * sizeof(int16_t)));
-  if (gSound.defaultSound.chunk != nullptr) gSound.defaultSound.lengthUs = ChunkLengthUs(gSound.defaultSound.chunk);
+  if (gSound.defaultSound.chunk != nullptr) gSound.defaultSound.lengthUs = LengthUs(gSound.defaultSound.chunk->alen);
 }
 
 void SdlForgetSounds() {
