@@ -35,7 +35,7 @@ struct SoundState {
   int rate = 0, channels = 0;               // its format (samples are 16-bit)
   Uint16 format = 0;
   std::vector<int16_t> defaultSamples;      // kept alive for the default chunk, which does not copy them
-  LoadedSound defaultSound{nullptr, DEFAULT_SOUND_US};  // played for a file that cannot be loaded
+  LoadedSound defaultSound{nullptr, DEFAULT_SOUND_US, {}};  // played for a file that cannot be loaded
   std::map<std::string, LoadedSound> byPath;  // by the path asked for
 };
 SoundState gSound;
@@ -130,7 +130,7 @@ const LoadedSound& SoundFor(const std::string& path) {
 namespace platform {
 
 void SdlOpenAudio() {
-  gSound.defaultSound = {nullptr, DEFAULT_SOUND_US};
+  gSound.defaultSound = {nullptr, DEFAULT_SOUND_US, {}};
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     std::fprintf(stderr, "zampo: no audio device (%s): the game plays silently\n", Mix_GetError());
     return;

@@ -31,11 +31,13 @@ still_for() {
 }
 
 # moves_from FILE NAME [masks]: a screenshot differs from FILE (outside the masks) within 10 s. Sets
-# STILL_UNTIL to the start of the last screenshot still alike.
+# STILL_UNTIL to the start of the last screenshot still alike, or to the call's start when the first one
+# already differs (never a time left over from an earlier call).
 STILL_UNTIL=0
 moves_from() {
   local from=$1 name=$2 end=$((SECONDS + 10)) t
   shift 2
+  STILL_UNTIL=$(now_ms)
   while ((SECONDS < end)); do
     t=$(now_ms)
     same_picture "$from" "$(shot "$name")" "$@" || return 0
@@ -77,17 +79,18 @@ echo "ok: the ready sequence holds while away"
 # counts from the screenshot that first showed "PRET !" to the last one still showing the held play field:
 # a ready sequence that ran on while away (4.5 s in all) can never reach it.
 xdotool windowfocus --sync "$WID"
-moves_from "$held" play "${READY[@]}" || fail "the game did not go on with the focus back"
+# "PAUSE" shows in the held screenshot and goes with the focus back: both labels are left out.
+moves_from "$held" play "${READY[@]}" "${PAUSE[@]}" || fail "the game did not go on with the focus back"
 ready_ms=$((STILL_UNTIL - ready_from))
 ((ready_ms >= 6000)) || fail "play began at most $ready_ms ms after the ready sequence, which ran on while away"
 echo "ok: the game goes on with the focus back; the ready sequence lasted at least $ready_ms ms with the time away"
 
-# Away in play: everything stops; back, it moves again.
+# Away in play: everything stops; back, it moves again (outside "PAUSE", which goes with the focus back).
 xdotool windowfocus --sync "$OTHER"
 still_for 2500 play-away || fail "the game went on while another window had the focus"
 echo "ok: play holds while another window has the focus"
 xdotool windowfocus --sync "$WID"
-moves_from "$STILL" play-back || fail "play did not go on with the focus back"
+moves_from "$STILL" play-back "${PAUSE[@]}" || fail "play did not go on with the focus back"
 echo "ok: play goes on with the focus back"
 
 # Unmapped (minimised), then mapped again: held all along, until the window has the focus again.
@@ -97,7 +100,7 @@ xdotool windowmap --sync "$WID"
 still_for 2500 mapped-again || fail "the game went on while the window was minimised"
 echo "ok: play holds while minimised"
 xdotool windowfocus --sync "$WID"
-moves_from "$STILL" back || fail "play did not go on after the window came back"
+moves_from "$STILL" back "${PAUSE[@]}" || fail "play did not go on after the window came back"
 echo "ok: play goes on once the window is back"
 grep -v "^$" "$SHOTS/game.out" && fail "the program said something"
 end_with_escape

@@ -182,6 +182,10 @@ READY=(-fill black -draw "rectangle $READY_BOX")
 # number drawn at its placing says; which number it gets depends on how long the attract screen ran.
 GHOST1_BOX="208,196 239,227"
 GHOST1=(-fill black -draw "rectangle $GHOST1_BOX")
+# "PAUSE" shows over the middle of the play field while a game is held, by the pause key or by a lost focus,
+# and goes when the game goes on.
+PAUSE_BOX="140,259 308,291"
+PAUSE=(-fill black -draw "rectangle $PAUSE_BOX")
 
 # end_with_escape: Esc ends the program with exit code 0.
 end_with_escape() {
