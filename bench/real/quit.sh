@@ -39,14 +39,8 @@ xvfb_start 1024x768x24 || fail "no Xvfb display could be started"
 held=$work/held
 mkdir -p "$held"
 cp "$bin/zampo" "$bin"/*.bmp "$bin"/*.wav "$held/"
-le32() { printf "$(printf '\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24)))"; }
-n=$((60 * 8000))
-{
-  printf 'RIFF'; le32 $((36 + n)); printf 'WAVEfmt '; le32 16
-  printf '\x01\x00\x01\x00'; le32 8000; le32 8000; printf '\x01\x00\x08\x00'
-  printf 'data'; le32 "$n"
-  head -c "$n" /dev/zero | tr '\0' '\200'
-} >"$held/killed.wav"
+source "$here/tests/robust/silent_wav.sh"
+silent_wav 60 "$held/killed.wav"
 
 # start PROGRAM [AUDIO]: the game on the private display, its window mapped and focused (keys sent before are lost).
 # SIGTERM at its default: a shell without job control starts its background commands with SIGINT ignored.

@@ -18,6 +18,7 @@
 #include "core/records.h"
 #include "frontend/frm_zampo.h"
 #include "platform/platform.h"
+#include "tests/input/virtual_pad.h"
 
 namespace {
 
@@ -185,13 +186,7 @@ TEST(Mute, TheSoundComesBackAsLoudAsItWas) {
 TEST(Gamepad, TheWestButtonStartsATwoPlayerGame) {
   EnsureGame();
   ASSERT_FALSE(Game.Playing);
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "test pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = AttachVirtualPad();
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(index);
   ASSERT_NE(pad, nullptr) << SDL_GetError();

@@ -11,6 +11,7 @@
 #include "platform/common/toolkit.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_input.h"
+#include "tests/input/virtual_pad.h"
 
 namespace {
 
@@ -133,15 +134,8 @@ TEST_F(SdlGame, KeypadArrowsWithoutNumLockHoldTheArrowUntilBothKeysAreUp) {
 
 // ---- Gamepads ------------------------------------------------------------------------------------------------
 
-// A virtual pad with SDL's standard layout: its buttons and axes in SDL's game controller order.
 SDL_JoystickID PlugPad(int* deviceIndex) {
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-  desc.name = "test pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
+  const int index = AttachVirtualPad();
   EXPECT_GE(index, 0) << SDL_GetError();
   *deviceIndex = index;
   return SDL_JoystickGetDeviceInstanceID(index);
