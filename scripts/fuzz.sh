@@ -3,6 +3,7 @@
 # arbitrary bytes as the level picture and the sprite sheet, then starts and draws a game with them; the sound
 # fuzzer gives them as the seven sound files, then plays them through the program's sound backend as a game
 # does, with a device (SDL's silent one) or, as "sounds-silent", without.
+# The replay fuzzer gives them as a recording, read and then replayed through the game.
 #   scripts/fuzz.sh --brief                    configure, build and fuzz each briefly from its corpus (CI, ctest)
 #   scripts/fuzz.sh --long [SECONDS [WHICH]]   one fuzzer for SECONDS (default 600), then prints what it found;
 #                                              WHICH: pictures (default), sounds or sounds-silent
@@ -25,7 +26,7 @@ cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
 
 case "$mode" in
   --brief)
-    cmake --build "$build" -j"$(nproc)" --target zampo_fuzz zampo_sound_fuzz
+    cmake --build "$build" -j"$(nproc)" --target zampo_fuzz zampo_sound_fuzz zampo_replay_fuzz
     ctest --test-dir "$build" -L fuzz --output-on-failure
     ;;
   --long)
