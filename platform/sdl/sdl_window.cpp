@@ -66,6 +66,16 @@ SDL_HitTestResult DragAnywhere(SDL_Window*, const SDL_Point*, void*) {
   return FullScreen() ? SDL_HITTEST_NORMAL : SDL_HITTEST_DRAGGABLE;
 }
 
+// The window where the pointer has taken it, once the press has become a drag.
+void FollowPointer(WindowDrag& d) {
+  int x = 0, y = 0;
+  if (!SdlPointerOnScreen(gSdl.window, &x, &y)) return;
+  const int dx = x - d.pointerX, dy = y - d.pointerY;
+  if (!d.moving && std::abs(dx) <= DRAG_THRESHOLD && std::abs(dy) <= DRAG_THRESHOLD) return;
+  d.moving = true;
+  SDL_SetWindowPosition(gSdl.window, d.windowX + dx, d.windowY + dy);
+}
+
 void MouseEvent(const SDL_Event& e) {
   WindowDrag& d = gDrag;
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !FullScreen()) {
@@ -73,14 +83,13 @@ void MouseEvent(const SDL_Event& e) {
     d.pressed = SdlPointerOnScreen(gSdl.window, &d.pointerX, &d.pointerY);
     SDL_GetWindowPosition(gSdl.window, &d.windowX, &d.windowY);
   } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
+    // SDL drops a motion whose place in the window equals the last one it reported, and a window that
+    // follows the pointer puts the pointer back at that place: a step can go unreported. The release
+    // puts the window where the pointer ended, whatever motions were lost.
+    if (d.moving && !FullScreen()) FollowPointer(d);
     d = WindowDrag{};
   } else if (e.type == SDL_MOUSEMOTION && d.pressed && !FullScreen()) {
-    int x = 0, y = 0;
-    if (!SdlPointerOnScreen(gSdl.window, &x, &y)) return;
-    const int dx = x - d.pointerX, dy = y - d.pointerY;
-    if (!d.moving && std::abs(dx) <= DRAG_THRESHOLD && std::abs(dy) <= DRAG_THRESHOLD) return;
-    d.moving = true;
-    SDL_SetWindowPosition(gSdl.window, d.windowX + dx, d.windowY + dy);
+    FollowPointer(d);
   }
 }
 
