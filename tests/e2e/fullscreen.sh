@@ -34,10 +34,11 @@ inside_mask() {
     \( "$SHOTS/rows.pgm" -sample "${w}x${h}!" \) -compose multiply -composite -colorspace gray "$out"
 }
 
-# black_around FILE X Y W H: nothing but black outside the rectangle.
+# black_around FILE X Y W H: nothing but black outside the rectangle. ImageMagick 7 gives the image an alpha
+# channel when it draws, whose opaque 1 maxima would count: the colours alone are measured.
 black_around() {
   [[ "$(convert "$1" -fill black -draw "rectangle $2,$3 $(($2 + $4 - 1)),$(($3 + $5 - 1))" \
-    -format '%[fx:maxima]' info:)" == 0 ]]
+    -alpha off -format '%[fx:maxima]' info:)" == 0 ]]
 }
 
 # filled_shows NAME SCREEN X Y W H: the full screen is SCREEN ("W H") and the picture fills X Y W H of it,

@@ -80,8 +80,10 @@ full_screen_shows() {  # full_screen_shows NAME REFERENCE
     whole_blocks "$SHOTS/$1-picture.png" 3 || return 1
     one_to_one "$SHOTS/$1-picture.png" 3 "$SHOTS/$1-1x.png"
     same_picture "$SHOTS/$1-1x.png" "$2" "${ANIMATED[@]}" || return 1
-    # Black around it: the whole screen with the picture blacked out.
-    [[ "$(convert "$f" -fill black -draw "rectangle 1248,250 2591,1908" -format '%[fx:maxima]' info:)" == 0 ]]
+    # Black around it: the whole screen with the picture blacked out, its colours alone (ImageMagick 7's
+    # drawing adds an opaque alpha channel, which maxima would count).
+    [[ "$(convert "$f" -fill black -draw "rectangle 1248,250 2591,1908" -alpha off -format '%[fx:maxima]' \
+      info:)" == 0 ]]
   }
   wait_for 10 shows "$1" "$2" || fail "$1: not the picture at scale 3 centred on black"
   echo "ok: $1: scale 3, centred, black around"
