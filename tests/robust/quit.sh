@@ -187,10 +187,17 @@ for sig in TERM INT KILL; do
   t0=$(now_ms)
   kill -"$sig" "$GAME_PID"
   ended_within 10 2>/dev/null || still_running
-  # The box's processes are gone (or wait, dead, for their new parent to collect them).
+  # The box's processes are gone (or wait, dead, for their new parent to collect them). Their death signal
+  # comes with the game's end, and a process killed may still be on its way out (state D while the kernel
+  # tears it down): each is given 10 s to be gone, a box left running stays for good.
+  box_gone() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null || true)
+    [[ -z "$state" || "$state" == Z* ]]
+  }
   for p in $box_pids; do
-    state=$(ps -o stat= -p "$p" 2>/dev/null || true)
-    [[ -z "$state" || "$state" == Z* ]] || fail "$name: the box's process $p is still running ($state)"
+    wait_for 10 box_gone "$p" ||
+      fail "$name: the box's process $p is still running ($(ps -o stat= -p "$p" 2>/dev/null || true))"
   done
   wait_for 5 bash -c "! xwininfo -id $box 2>/dev/null | grep -q IsViewable" || fail "$name: the box is still shown"
   grep -qF "cannot open $deep/level1.bmp" "$SHOTS/game.out" || fail "$name: stderr lacks the whole path: $(said)"
