@@ -109,7 +109,12 @@ echo "-- desktop entry, metainfo, icons"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 grep -q '^Categories=.*Game;.*ArcadeGame;' "$root"/usr/share/applications/*.desktop ||
   { echo "FAIL: the desktop entry is not in Game and ArcadeGame" >&2; exit 1; }
-appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
+# Zampo has no homepage yet. AppStream 1.0 (Debian 13) names a missing one a warning and fails on it, where
+# 0.16 (Debian 12) does not know that check and refuses an override naming it; so it is lowered to a hint
+# only where the validator has it. Once there is a homepage, the metainfo gets its <url> and this goes.
+homepage=()
+[[ "$(appstreamcli --version)" =~ version:\ (0\.) ]] || homepage=(--override=url-homepage-missing=info)
+appstreamcli validate --no-net "${homepage[@]}" "$root"/usr/share/metainfo/*.metainfo.xml
 for size in 16 32 48 64 128 256; do
   icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/zampo.png"
   # ImageMagick reads it with libpng, which refuses a file whose checksums or sizes are wrong.
