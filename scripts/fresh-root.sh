@@ -173,7 +173,12 @@ inside() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /src && $command" 2>&1 | tee "$out/$step.log" || status=$?
-  [[ -d "$root/src/build/test-failures" ]] && cp -r "$root/src/build/test-failures" "$out/" 2>/dev/null
+  # A failing test's screenshots, from the plain build and from the sanitizer build, go with the root else.
+  local kept
+  for kept in build build-asan; do
+    [[ -d "$root/src/$kept/test-failures" ]] && mkdir -p "$out/$kept" &&
+      cp -r "$root/src/$kept/test-failures" "$out/$kept/" 2>/dev/null
+  done
   # A fuzzer's crash input, to replay it here (keep a small one in fuzz/crashes/ or fuzz/sound-crashes/).
   find "$root/src/build-fuzz/fuzz" -maxdepth 1 -name '*crash-*' -exec cp -t "$out/" {} + 2>/dev/null
   stamp "$step took $(seconds_since "$started") s, status $status"
