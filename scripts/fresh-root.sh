@@ -35,7 +35,8 @@
 #                        installs the same packages without downloading them (but still installs them all)
 #   runs/                the copies of the running runs, removed at their end (ZAMPO_ROOT_KEEP=1 keeps them)
 # Output: $ZAMPO_ROOT_OUT (default build-roots/RELEASE-ARCH/ in this checkout): the log of each step, the
-# package made, the screenshots of the install's game and, when a test failed, its test-failures/ folder (under build/ or build-asan/).
+# package made, the screenshots of the install's game and, when a test failed, its test-failures/ folder
+# (under build/ or build-asan/).
 #
 # How long, on this 15-core Debian 12 machine shared with other work (README.md has the whole table): making
 # a root 26-37 s for amd64, 2 min for arm64; a copy of it a few seconds; on 4 processors check 8 min (amd64)
