@@ -178,6 +178,11 @@ ANIMATED=(-fill black -draw "rectangle 4,248 444,276" -draw "rectangle 4,404 444
 # "PRET !" and "JOUEUR n" blink during the ready sequence, while nothing else of the game screen moves.
 READY_BOX="140,292 308,373"
 READY=(-fill black -draw "rectangle $READY_BOX")
+# The status bar under the play field shows a lost life as soon as the hold after a catch is over, a moment
+# before the actors are back at their start places: both end the one hold, and a screenshot taken between
+# the two must not cut it in two. The sampler's stillness leaves it out with the ready labels.
+STATUS_BOX="0,520 447,551"
+STILLNESS=("${READY[@]}" -draw "rectangle $STATUS_BOX")
 # Ghost 1 starts outside the house, at (224, 184) of the play field, looking left or right as the random
 # number drawn at its placing says; which number it gets depends on how long the attract screen ran.
 GHOST1_BOX="208,196 239,227"
@@ -227,7 +232,7 @@ window_mapped() {
 }
 
 # sample_frames SECONDS FILE [EVERY-MS]: a line per screenshot of the game's window, one every EVERY-MS
-# or as fast as they come (about ten a second): "milliseconds md5-of-the-window-without-the-ready-labels
+# or as fast as they come (about ten a second): "milliseconds md5-of-the-window-without-STILLNESS
 # md5-of-the-whole-window milliseconds-after", the screenshot being taken between the two times. Stops early
 # when the program ends: import, given a window that is gone, waits for a click on another, hence the limit.
 sample_frames() {
@@ -241,16 +246,17 @@ sample_frames() {
     timeout 30 import -window "$WID" "$raw" 2>/dev/null || break
     after=$(now_ms)
     whole=$(pixels_of "$raw")
-    outside=$(pixels_of "$raw" "${READY[@]}")
+    outside=$(pixels_of "$raw" "${STILLNESS[@]}")
     echo "$t $outside $whole $after" >>"$2"
   done
   rm -f "$raw"
 }
 
 # still_stretches FILE COLUMN: from a sample_frames file, every stretch during which the column (2: the
-# window without the ready labels, 3: the whole window) did not change, one line each: "start-ms length-ms
-# samples shortest-ms longest-ms". A stretch lasts from the first sample of a picture to the first sample of
-# the next one; the first stretch and one still open at the end are left out, as their edges were not seen.
+# window without the ready labels and the status bar, 3: the whole window) did not change, one line each:
+# "start-ms length-ms samples shortest-ms longest-ms". A stretch lasts from the first sample of a picture to
+# the first sample of the next one; the first stretch and one still open at the end are left out, as their
+# edges were not seen.
 # Where the picture really changed is known only to lie between two screenshots, so the stillness lasted at
 # least from the last screenshot before the next picture to the first of its own (shortest) and at most from
 # the last screenshot before it to the first of the next picture (longest). A loaded machine takes screenshots

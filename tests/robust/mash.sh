@@ -155,7 +155,7 @@ keys=$(wc -l <"$SHOTS/keys.log")
 # The stillness that surely lasted longest (its shortest bound), and every one that surely lasted over a second.
 # Chance does not enter: whatever the keys did, something of the window changes within 2.5 s unless the game
 # holds it, and every hold of the play field is one of the three pauses, judged within the bounds the
-# screenshots give (the ready labels' blink is left out of column 2).
+# screenshots give (the ready labels' blink and the status bar are left out of column 2).
 still=$(still_stretches "$SHOTS/frames.txt" 3 | sort -k4 -n | tail -n 1)
 pauses=$(still_stretches "$SHOTS/frames.txt" 2 | awk '$4 > 1000')
 report=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '
