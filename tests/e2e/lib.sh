@@ -52,9 +52,19 @@ start_game() { start_game_with -- "$@"; }
 start_game_with() {
   launch_game "$@"
   WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
-    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?)): $(cat "$SHOTS/game.out")"
+    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?); $(x_server_state)): $(cat "$SHOTS/game.out")"
   xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+# x_server_state: whether the private X server still runs, which tells a server that went from one that
+# refused the game.
+x_server_state() {
+  if [[ -n "${XVFB_PID:-}" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "X server $DISPLAY up"
+  else
+    echo "X server gone"
+  fi
 }
 
 # launch_game NAME=VALUE... [-- PROGRAM-ARGUMENTS]: the program started as start_game_with starts it, its

@@ -20,10 +20,9 @@ close_screen() {
 
 # open_screen WxHxDEPTH [DPI] [wm]: a private X server of that size and depth; DPI sets the desktop's
 # Xft.dpi resource as a desktop's settings do; "wm" starts a window manager, which full screen needs.
-# -noreset: the resources would go with the server's reset when the last client leaves.
 open_screen() {
   close_screen
-  xvfb_start "$1" -noreset || fail "no Xvfb display of $1 could be started"
+  xvfb_start "$1" || fail "no Xvfb display of $1 could be started"
   if [[ -n "${2:-}" ]]; then
     echo "Xft.dpi: $2" | xrdb -nocpp -merge || fail "cannot set Xft.dpi"
   fi

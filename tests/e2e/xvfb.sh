@@ -2,11 +2,15 @@
 # benchmarks alike. Xvfb takes the first free display number itself (-displayfd) and says which once it
 # accepts connections, so two runs starting at once never pick the same one. Sets XVFB_PID and DISPLAY;
 # returns non-zero, with the reason on stderr, when no server came up within 30 s.
+# -noreset: by default the server resets when its last client leaves, and the reset drops a client that
+# connected meanwhile before its setup was answered. A game started just as the previous one ended then
+# fails with "x11 not available" (seen once in the quit test, between two of its cases). The reset
+# would also take away the resources that xrdb set.
 xvfb_start() {
   local geometry=$1 said n=""
   shift
   said=$(mktemp "${TMPDIR:-/tmp}/zampo-display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp "$@" 3>"$said" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset "$@" 3>"$said" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 600); do
     n=$(head -n 1 "$said")
