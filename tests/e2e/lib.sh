@@ -107,11 +107,31 @@ hold() {
   xdotool keyup "$1"
 }
 
+# grab FILE: a screenshot of the game's window into FILE; fails as soon as the program has ended. import, asked
+# for a window that has gone, says so and then waits for a click on another: for a window that goes while it
+# is at work, that is its whole time limit (a generous one, as a loaded machine makes a screenshot slow). So it
+# runs beside a watch on the program, which ends it with the program, and its process id stays in GRABBING
+# meanwhile, for a sampler told to stop (see sample_frames): left behind, it would hold ctest's output open.
+GRABBING=""
+grab() {
+  local status=0
+  timeout 30 import -window "$WID" "$1" 2>/dev/null &
+  GRABBING=$!
+  while kill -0 "$GRABBING" 2>/dev/null; do
+    if [[ -n "$GAME_PID" ]] && ! kill -0 "$GAME_PID" 2>/dev/null; then
+      kill "$GRABBING" 2>/dev/null || true
+      break
+    fi
+    sleep 0.02
+  done
+  wait "$GRABBING" || status=$?
+  GRABBING=""
+  return "$status"
+}
+
 # shot NAME: a screenshot of the game's window as $SHOTS/NAME.png.
 shot() {
-  # A window that has gone would make import wait for a click: give it a time, a generous one, as a loaded
-  # machine makes a screenshot slow.
-  timeout 30 import -window "$WID" "$SHOTS/$1.png" || fail "no screenshot $1 within 30 s: is the window gone?"
+  grab "$SHOTS/$1.png" || fail "no screenshot $1 within 30 s: has the program ended, or its window gone?"
   echo "$SHOTS/$1.png"
 }
 
@@ -244,22 +264,25 @@ window_mapped() {
 # sample_frames SECONDS FILE [EVERY-MS]: a line per screenshot of the game's window, one every EVERY-MS
 # or as fast as they come (about ten a second): "milliseconds md5-of-the-window-without-STILLNESS
 # md5-of-the-whole-window milliseconds-after", the screenshot being taken between the two times. Stops early
-# when the program ends: import, given a window that is gone, waits for a click on another, hence the limit.
+# when the program ends. A sampler in the background is stopped with kill and wait: it ends the screenshot it
+# is taking too, as the program may end next.
 sample_frames() {
   local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.$BASHPID.ppm" t next=0 outside whole after
+  trap '[[ -z "$GRABBING" ]] || kill "$GRABBING" 2>/dev/null; exit 143' TERM
   : >"$2"
   while (( $(now_ms) < end )); do
     t=$(now_ms)
     if ((t < next)); then sleep "$(printf '%d.%03d' $(((next - t) / 1000)) $(((next - t) % 1000)))"; t=$(now_ms); fi
     next=$((t + every))
     kill -0 "$GAME_PID" 2>/dev/null || break
-    timeout 30 import -window "$WID" "$raw" 2>/dev/null || break
+    grab "$raw" || break
     after=$(now_ms)
     whole=$(pixels_of "$raw")
     outside=$(pixels_of "$raw" "${STILLNESS[@]}")
     echo "$t $outside $whole $after" >>"$2"
   done
   rm -f "$raw"
+  trap - TERM
 }
 
 # still_stretches FILE COLUMN: from a sample_frames file, every stretch during which the column (2: the
