@@ -115,7 +115,7 @@ hold() {
 GRABBING=""
 grab() {
   local status=0
-  timeout 30 import -window "$WID" "$1" 2>/dev/null &
+  timeout 30 import -window "$WID" "$1" &
   GRABBING=$!
   while kill -0 "$GRABBING" 2>/dev/null; do
     if [[ -n "$GAME_PID" ]] && ! kill -0 "$GAME_PID" 2>/dev/null; then
@@ -275,7 +275,7 @@ sample_frames() {
     if ((t < next)); then sleep "$(printf '%d.%03d' $(((next - t) / 1000)) $(((next - t) % 1000)))"; t=$(now_ms); fi
     next=$((t + every))
     kill -0 "$GAME_PID" 2>/dev/null || break
-    grab "$raw" || break
+    grab "$raw" 2>/dev/null || break
     after=$(now_ms)
     whole=$(pixels_of "$raw")
     outside=$(pixels_of "$raw" "${STILLNESS[@]}")

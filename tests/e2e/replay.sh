@@ -70,7 +70,7 @@ hold Down 1
 reached=""
 for _ in $(seq 1200); do
   kill -0 "$GAME_PID" 2>/dev/null || break
-  f=$(grab "$SHOTS/replayed.png" && echo "$SHOTS/replayed.png") || break
+  f=$(grab "$SHOTS/replayed.png" 2>/dev/null && echo "$SHOTS/replayed.png") || break
   [[ "$(the_end "$f")" == "$recorded_end" ]] && reached=1 && cp "$f" "$SHOTS/replayed-end.png"
   sleep 0.1
 done
