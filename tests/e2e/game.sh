@@ -50,6 +50,8 @@ echo "ok: the score rose while the arrow key was held"
 
 # Idle, both players are caught three times each and the attract screen comes back by itself, with the
 # one coin left, the player choice it gives, and the key line: fixed texts, none of them random or blinking.
+# Each of the six lives takes at most its ready sequence (4.5 s), 7 s of play and the 1.6 s hold:
+# under 80 s in all on a quiet machine, and 400 s leave room for a loaded one.
 game_over() {
   title_shows "$1"
   same_place "$one" 4 468 "$1" 4 468 441 25 || fail "the coin count does not read as after one coin"

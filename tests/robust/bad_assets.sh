@@ -277,7 +277,9 @@ run_case() {  # NAME DIR
         fruiteat) key i; sleep 0.5; key 1; sleep 4.5; goes_on ;;
         eatpill) key i 1; play_until_score_rises; goes_on ;;
         killed)
-          # At the mad speed an idle player is caught within a second of play.
+          # At the mad speed an idle player is caught within 2 s of play: the ready sequence
+          # (4.5 s), the catch, its hold (1.6 s at most) and the ready sequence after it (3 s) fit in 11 s
+          # on a quiet machine, and 16 s of frames leave room for a loaded one.
           key i v v 1
           sample_frames 16 "$SHOTS/frames.txt"
           local stretch held held_lo held_hi

@@ -42,7 +42,7 @@ for c in "${cases[@]}"; do
   title() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
   shot_until 30 "attract-${name// /-}" title >/dev/null
 
-  # The mad speed: an idle Zampo is caught within a second of play, so the hold and the ready sequence
+  # The mad speed: an idle Zampo is caught within 2 s of play, so the hold and the ready sequence
   # after a lost life are seen soon.
   key i v v
   frames="$SHOTS/frames-${name// /-}.txt"
@@ -50,7 +50,8 @@ for c in "${cases[@]}"; do
   sampler=$!
   sleep 0.3
   # Left held from the ready sequence on moves the Zampo as soon as play starts; let go once the score rose,
-  # it is caught idle, when the ghosts' random ways bring them: the three stretches are waited for.
+  # it is caught idle within 2 s of play whichever way the ghosts leave, all three stretches within
+  # 11 s on a quiet machine: they are waited for, with room for a loaded one.
   before=$(shot "before-${name// /-}")
   xdotool keydown Left
   key 1

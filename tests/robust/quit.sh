@@ -86,7 +86,7 @@ game_with_killed() {
 
 # held_for MS FRAMES: the frames (see sample_frames) end in a hold: after the ready sequence (the play field
 # still for 4 s or more, then moving), the play field has not changed for the last MS. Read while the
-# sampler still writes them: a catch comes when the ghosts' random ways say, so it is waited for.
+# sampler still writes them, so the wait ends as soon as the hold is seen.
 held_for() {
   awk -v ms="$1" '
     NR == 1 { pic = $2; since = $1; next }
@@ -95,7 +95,9 @@ held_for() {
     END { exit !(ready && last - since >= ms) }' "$2"
 }
 
-# An idle Zampo at the mad speed is caught within a second or two of play; the hold after it lasts 30 s here.
+# An idle Zampo at the mad speed is caught within 2 s of play, however the ghosts leave the house
+# (the core test IdleCatch plays every way); the hold after it lasts 30 s here. The
+# ready sequence (4.5 s), the catch and 3 s of the hold take 10 s on a quiet machine: 45 s leave room.
 ORIGINAL=$ZAMPO
 game_with_killed 30
 for c in "esc|zampo-none" "close|dummy" "term|zampo-none"; do
@@ -108,20 +110,23 @@ for c in "esc|zampo-none" "close|dummy" "term|zampo-none"; do
   sampler=$!
   sleep 0.3
   key 1
+  keyed=$(now_ms)
   wait_for 45 held_for 3000 "$frames" ||
     fail "$name: no hold seen after 45 s of play: $(still_stretches "$frames" 2 | tr '\n' ';')"
+  seen=$(($(now_ms) - keyed))
   kill "$sampler" 2>/dev/null; wait "$sampler" 2>/dev/null || true
   t0=$(now_ms)
   quit "$how"
   ended_within 10 2>/dev/null || still_running
   ((code == 0)) || fail "$name: exit code $code: $(said)"
-  echo "ok    $name: ended $took ms after the quit, exit 0"
+  echo "ok    $name: 3 s of the hold seen $seen ms after the key 1, ended $took ms after the quit, exit 0"
 done
 
 # Keys pressed during a 5 s hold: the play field stays still for the whole hold, and the arrow pressed in
 # it (and held on) steers the Zampo once play goes on: its press was kept for after the hold. The keys go
 # once the hold has lasted a second, leaving it four; the score rises only if the arrow was kept, as the
-# Zampo stands idle at its start place after a lost life.
+# Zampo stands idle at its start place after a lost life. A second of the hold is seen within 10 s of the
+# key 1 on a quiet machine, as above.
 game_with_killed 5
 name="keys during the hold"
 start_game_with SDL_AUDIODRIVER=zampo-none
@@ -131,6 +136,7 @@ sample_frames 60 "$frames" &
 sampler=$!
 sleep 0.3
 key 1
+keyed=$(now_ms)
 wait_for 45 held_for 1000 "$frames" || fail "$name: no hold seen after 45 s of play"
 pressed=$(now_ms)
 xdotool keydown Left
@@ -139,6 +145,7 @@ before=$(shot keys-in-hold)
 # Held on until the Zampo has eaten, after the hold and the ready sequence (3 s) that follows it.
 score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the arrow pressed during the hold was lost"; }
 shot_until 30 keys-after score_rose
+rose=$(($(now_ms) - pressed))
 xdotool keyup Left
 # The play after it, so that the ready sequence's stretch is closed.
 sleep 1
@@ -155,7 +162,7 @@ t0=$(now_ms)
 quit esc
 ended_within 10 2>/dev/null || still_running
 ((code == 0)) || fail "$name: exit code $code after Esc: $(said)"
-echo "ok    $name: the hold lasted $held ms, the ready sequence after it $again ms, the arrow steered afterwards"
+echo "ok    $name: a second of the hold seen $((pressed - keyed)) ms after the key 1; the hold lasted $held ms, the ready sequence after it $again ms, the arrow steered afterwards (the score rose $rose ms after it went down)"
 ZAMPO=$ORIGINAL
 
 # ---- 3. The message box of a missing picture ---------------------------------------------------------------
