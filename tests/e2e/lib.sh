@@ -107,25 +107,30 @@ hold() {
   xdotool keyup "$1"
 }
 
-# grab FILE: a screenshot of the game's window into FILE; fails as soon as the program has ended. import, asked
-# for a window that has gone, says so and then waits for a click on another: for a window that goes while it
-# is at work, that is its whole time limit (a generous one, as a loaded machine makes a screenshot slow). So it
-# runs beside a watch on the program, which ends it with the program, and its process id stays in GRABBING
-# meanwhile, for a sampler told to stop (see sample_frames): left behind, it would hold ctest's output open.
-GRABBING=""
+# grab FILE: a screenshot of the game's window into FILE; fails as soon as the program has ended. import,
+# asked for a window that has gone, says so, then grabs the whole X server and waits for a click on another
+# window: until its time limit (a generous one, as a loaded machine makes a screenshot slow) every other
+# client of the server stands still, the game among them, and a test that times the game would read the
+# stall as the game's. So it runs beside a watch that ends it at once when it says the window is gone, when
+# the program has ended, or when a sampler is told to stop (STOPPING, see sample_frames): left behind, it
+# would hold ctest's output open.
+STOPPING=0
 grab() {
-  local status=0
-  timeout 30 import -window "$WID" "$1" &
-  GRABBING=$!
-  while kill -0 "$GRABBING" 2>/dev/null; do
-    if [[ -n "$GAME_PID" ]] && ! kill -0 "$GAME_PID" 2>/dev/null; then
-      kill "$GRABBING" 2>/dev/null || true
+  local status=0 pid err
+  err=$(mktemp "$SHOTS/grab.XXXXXX")
+  timeout 30 import -window "$WID" "$1" 2>"$err" &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    if ((STOPPING)) || { [[ -n "$GAME_PID" ]] && ! kill -0 "$GAME_PID" 2>/dev/null; } ||
+      { [[ -s "$err" ]] && grep -q 'no window with specified ID' "$err"; }; then
+      kill "$pid" 2>/dev/null || true
       break
     fi
     sleep 0.02
   done
-  wait "$GRABBING" || status=$?
-  GRABBING=""
+  wait "$pid" || status=$?
+  cat "$err" >&2
+  rm -f "$err"
   return "$status"
 }
 
@@ -268,9 +273,11 @@ window_mapped() {
 # is taking too, as the program may end next.
 sample_frames() {
   local end=$(( $(now_ms) + $1 * 1000 )) every=${3:-0} raw="$SHOTS/sample.$BASHPID.ppm" t next=0 outside whole after
-  trap '[[ -z "$GRABBING" ]] || kill "$GRABBING" 2>/dev/null; exit 143' TERM
+  # A stop only sets the flag: a trap that ended the sampler itself could come between the start of an
+  # import and the note of its process id, and leave that import behind.
+  trap 'STOPPING=1' TERM
   : >"$2"
-  while (( $(now_ms) < end )); do
+  while ((!STOPPING && $(now_ms) < end)); do
     t=$(now_ms)
     if ((t < next)); then sleep "$(printf '%d.%03d' $(((next - t) / 1000)) $(((next - t) % 1000)))"; t=$(now_ms); fi
     next=$((t + every))
@@ -283,6 +290,7 @@ sample_frames() {
   done
   rm -f "$raw"
   trap - TERM
+  ((!STOPPING)) || exit 143
 }
 
 # still_stretches FILE COLUMN: from a sample_frames file, every stretch during which the column (2: the
