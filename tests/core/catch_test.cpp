@@ -47,13 +47,18 @@ struct Play {
   int leftAt;
 };
 
+// From the program's start, the speed chosen and a coin in, with the keys, as a player does it.
+void BuyAt(int16_t speed) {
+  StartWithWindow();
+  while (Game.Speed != speed) HeadlessKeyDown('V');
+  HeadlessKeyDown('I');
+}
+
 // A one-player game bought with the keys, played to the catch that ends life `play.life`, with `drawn` more numbers
 // drawn just before that life's ghosts leave, as a longer attract screen (or the draws of the life before) would. Only
 // that life's sides and time are kept.
 Life PlayUntilCaught(const Play& play, int drawn, int64_t limitMs) {
-  StartWithWindow();
-  while (Game.Speed != play.speed) HeadlessKeyDown('V');
-  HeadlessKeyDown('I');
+  BuyAt(play.speed);
   if (play.life == 1)
     for (int k = 0; k < drawn; ++k) Rnd();
   const bool pressBefore = play.life == 1 && play.leftAt == 0;
@@ -97,9 +102,7 @@ Life PlayUntilCaught(const Play& play, int drawn, int64_t limitMs) {
 // The play ticks at which a Zampo left alone stands on a tile centre on its way right, and the first tick it stands at
 // the wall: a left arrow pressed at any other moment turns it where one of these would.
 std::vector<int> TurnTicks(int16_t speed) {
-  StartWithWindow();
-  while (Game.Speed != speed) HeadlessKeyDown('V');
-  HeadlessKeyDown('I');
+  BuyAt(speed);
   HeadlessKeyDown('1');
   while (!TimerEnabled(frmZampo.tmrKeyBoard)) HeadlessAdvance(10'000);
   std::vector<int> ticks;
