@@ -1,7 +1,7 @@
 // The game's state: a handful of global records that every module reads and writes in place.
 //
-// They exist for the whole run and are all zero at program start; Form_Load fills the tables and the
-// defaults, the game flow and the actors' start states set the rest. ResetGameState puts every one of them
+// They exist for the whole run and are all zero at program start; Form_Load sets the defaults, the game
+// flow and the actors' start states set the rest. ResetGameState puts every one of them
 // back to that all-zero start, and every test begins with it.
 #pragma once
 
@@ -111,13 +111,16 @@ extern GhostInfo Ghosts[5];   // 1..4; [0] unused, so a ghost's number is its in
 extern MazeCell Maze[MAZE_ROWS][MAZE_COLS];
 extern SpriteSlot Sprites[5];
 
-// Direction tables, filled by Form_Load and never changed.
-extern int16_t DirX[4];
-extern int16_t DirY[4];
-extern int16_t DirPhase[4];
-extern int16_t Reverse[4];
+// Direction tables, indexed up, down, left, right (DIR_UP..DIR_RIGHT). Constants, not state: a move reads
+// them from the first tick of the program on, whatever ran before it, and no reset can empty them.
+// The unit step of a move; a move changes exactly one coordinate.
+constexpr int16_t DirX[4] = {0, 0, -1, 1};
+constexpr int16_t DirY[4] = {-1, 1, 0, 0};
+// The change of Phase per pixel moved, and the opposite direction.
+constexpr int16_t DirPhase[4] = {-1, 1, -1, 1};
+constexpr int16_t Reverse[4] = {DIR_DOWN, DIR_UP, DIR_RIGHT, DIR_LEFT};
 // Points for the 1st..4th ghost eaten after one power dot; [0] unused.
-extern int32_t GhostPoints[5];
+constexpr int32_t GhostPoints[5] = {0, 200, 400, 800, 1600};
 
 // The window's controls, in the window's order (an earlier control lies on top of a later one).
 // Created by Form_Load; the drawing, the game flow and the window's own routines use them.

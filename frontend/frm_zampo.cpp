@@ -188,24 +188,10 @@ void Form_Load() {
   // Let it paint before start-up goes on.
   DoEvents();
 
-  // The direction tables: up, down, left, right.
-  DirX[DIR_LEFT] = -1;
-  DirX[DIR_RIGHT] = 1;
-  DirY[DIR_UP] = -1;
-  DirY[DIR_DOWN] = 1;
-  const int16_t reverse[4] = {DIR_DOWN, DIR_UP, DIR_RIGHT, DIR_LEFT};
-  const int16_t phase[4] = {-1, 1, -1, 1};
-  for (int d = 0; d < 4; ++d) {
-    Reverse[d] = reverse[d];
-    DirPhase[d] = phase[d];
-  }
-
   // The defaults.
   Game.Speed = 1;
   Game.Modified = true;
   Game.Playing = false;
-  const int32_t points[5] = {0, 200, 400, 800, 1600};
-  for (int i = 1; i <= 4; ++i) GhostPoints[i] = points[i];
   Game.HiScore = 10000;
 }
 

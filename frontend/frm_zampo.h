@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// Start-up: shows the window with every control, fills the tables and the defaults.
+// Start-up: shows the window with every control and sets the defaults.
 void Form_Load();
 // The window's key-down event: the command of the key table (frontend/key_table.h) that the key belongs to,
 // if it is allowed now.

@@ -18,20 +18,12 @@ int CountColour(const std::vector<uint32_t>& image, int width, int x0, int y0, i
   return n;
 }
 
-TEST(WindowTest, StartUpFillsTheTablesAndDefaultsAndShowsTheAttractScreen) {
+TEST(WindowTest, StartUpSetsTheDefaultsAndShowsTheAttractScreen) {
   StartWithWindow();
   EXPECT_EQ(Game.Speed, 1);
   EXPECT_TRUE(Game.Modified);
   EXPECT_FALSE(Game.Playing);
   EXPECT_EQ(Game.HiScore, 10000);
-  const int16_t dirX[4] = {0, 0, -1, 1}, dirY[4] = {-1, 1, 0, 0}, phase[4] = {-1, 1, -1, 1}, reverse[4] = {1, 0, 3, 2};
-  for (int d = 0; d < 4; ++d) {
-    EXPECT_EQ(DirX[d], dirX[d]);
-    EXPECT_EQ(DirY[d], dirY[d]);
-    EXPECT_EQ(DirPhase[d], phase[d]);
-    EXPECT_EQ(Reverse[d], reverse[d]);
-  }
-  EXPECT_EQ((std::vector<int32_t>(GhostPoints + 1, GhostPoints + 5)), (std::vector<int32_t>{200, 400, 800, 1600}));
 
   // The texts as they stand, and the high score showing "0" until the first game.
   const std::pair<LabelId, const char*> texts[] = {
