@@ -15,6 +15,14 @@ namespace platform {
 
 namespace {
 
+// The name a recording gives a timer that the window left unnamed: its index, as in "#3". Built by
+// appending: GCC 12 at -O3 takes a short literal plus a string for overlapping copies (-Wrestrict).
+std::string UnnamedTimer(int index) {
+  std::string name(1, '#');
+  name += std::to_string(index);
+  return name;
+}
+
 constexpr char MAGIC[8] = {'Z', 'A', 'M', 'P', 'O', 'R', 'E', 'C'};
 constexpr uint8_t VERSION = 2;
 constexpr uint64_t MAX_REPEATS_AT_ONCE = 1000;
@@ -312,8 +320,7 @@ int TimerHere(const ReplayData& data, int fileIndex) {
   const std::string& name = size_t(fileIndex) < data.timers.size() ? data.timers[size_t(fileIndex)] : std::string();
   if (name.empty()) return -1;
   if (name[0] == '#') {
-    const std::string unnamed = "#" + std::to_string(fileIndex);
-    return name == unnamed && size_t(fileIndex) < slots.size() && slots[size_t(fileIndex)].name[0] == '\0' ? fileIndex
+    return name == UnnamedTimer(fileIndex) && size_t(fileIndex) < slots.size() && slots[size_t(fileIndex)].name[0] == '\0' ? fileIndex
                                                                                                         : -1;
   }
   for (size_t i = 0; i < slots.size(); ++i)
@@ -450,7 +457,7 @@ void NameTimer(int index) {
   if (r.named & (uint64_t(1) << index)) return;
   r.named |= uint64_t(1) << index;
   const char* given = gToolkit.timers.timers[size_t(index)].name;
-  std::string name = given[0] != '\0' ? std::string(given) : "#" + std::to_string(index);
+  std::string name = given[0] != '\0' ? std::string(given) : UnnamedTimer(index);
   name.resize(std::min<size_t>(name.size(), MAX_TIMER_NAME));
   FlushRepeats();
   std::string out{char(TAG_TIMER_NAME), char(uint8_t(index))};

@@ -23,9 +23,10 @@ std::string Describe(const ReplayData& d) {
   std::string s;
   for (const ReplayEvent& e : d.events) {
     s += e.kind == ReplayEvent::Timer ? "T" : e.kind == ReplayEvent::Key ? "K" : "P";
-    s += std::to_string(e.a) + (e.kind == ReplayEvent::Key ? "," + std::to_string(e.b) : "");
-    s += "@" + std::to_string(e.atMs);
-    if (e.times != 1) s += "x" + std::to_string(e.times) + "/" + std::to_string(e.everyMs);
+    s += std::to_string(e.a);
+    if (e.kind == ReplayEvent::Key) s += ',' + std::to_string(e.b);
+    s += '@' + std::to_string(e.atMs);
+    if (e.times != 1) s += 'x' + std::to_string(e.times) + '/' + std::to_string(e.everyMs);
     if (e.early) s += " early";
     if (e.pollCount > 0) {
       s += "[";

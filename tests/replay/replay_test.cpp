@@ -308,20 +308,20 @@ TEST(Replay, EachSpoiledRecordingEndsTheProgramWithItsLineAndExitCode) {
                 std::to_string(endOf(b)) + "\n";
        }},
       {"a number of 70 bits",
-       [&](const std::string& b) { return Insert(b, endOf(b), "\x03" + std::string(9, '\xff') + "\x7f"); }, 2,
+       [&](const std::string& b) { return Insert(b, endOf(b), std::string("\x03") + std::string(9, '\xff') + "\x7f"); }, 2,
        [&](const std::string& path, const std::string& b) {
          return "zampo: " + path + " is not a Zampo recording: a number of more than 64 bits at byte " +
                 std::to_string(endOf(b)) + "\n";
        }},
       {"a firing 1000 days on",
-       [&](const std::string& b) { return Insert(b, endOf(b), "\x03" + Varint(platform::MAX_RECORDING_MS)); }, 2,
+       [&](const std::string& b) { return Insert(b, endOf(b), std::string("\x03") + Varint(platform::MAX_RECORDING_MS)); }, 2,
        [&](const std::string& path, const std::string& b) {
          return "zampo: " + path + " is not a Zampo recording: an event more than 1000 days after the start" +
                 " at byte " + std::to_string(endOf(b)) + "\n";
        }},
       {"a repeat past 1000 days",
        [](const std::string& b) {
-         return Insert(b, Find(b, 0x45).at + Find(b, 0x45).size, "\x45" + Varint(1ull << 40));
+         return Insert(b, Find(b, 0x45).at + Find(b, 0x45).size, std::string("\x45") + Varint(1ull << 40));
        },
        2,
        [](const std::string& path, const std::string& b) {
