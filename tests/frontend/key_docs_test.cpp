@@ -69,6 +69,34 @@ TEST(KeyDocs, TheManualPageNamesEveryKeyOfTheTable) {
   EXPECT_EQ(ManKeyEntries(ReadSource("packaging/zampo.6")), expected);
 }
 
+// --help's keys part: each key of the table in its order, the keys in a column of 22 (a longer name on a line
+// of its own), its text after them, and the gamepad's button only for a key that has one.
+TEST(KeyDocs, TheHelpNamesEveryKeyWithItsTextAndOnlyTheButtonsThatExist) {
+  const std::string usage = UsageText();
+  const size_t from = usage.find("\nKeys:\n"), to = usage.find("\n\nFiles:");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << usage;
+  std::vector<std::pair<std::string, std::string>> entries;  // the keys, the text
+  const std::vector<std::string> lines = Lines(usage.substr(from + 7, to - from - 7));
+  const std::string indent(24, ' ');
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    ASSERT_TRUE(line.starts_with("  ") && line[2] != ' ') << line;
+    if (i + 1 < lines.size() && lines[i + 1].starts_with(indent)) {
+      entries.push_back({line.substr(2), lines[++i].substr(24)});
+      continue;
+    }
+    ASSERT_GT(line.size(), 24u) << line;
+    ASSERT_EQ(line[23], ' ') << line;
+    std::string keys = line.substr(2, 22);
+    keys.erase(keys.find_last_not_of(' ') + 1);
+    entries.push_back({keys, line.substr(24)});
+  }
+  std::vector<std::pair<std::string, std::string>> expected;
+  for (const KeyCommand& k : KeyCommands())
+    expected.push_back({k.keys, std::string(k.help) + (*k.pad ? std::string(" [gamepad: ") + k.pad + "]" : "")});
+  EXPECT_EQ(entries, expected);
+}
+
 // Every option of the usage text (its table in options.cpp) has its row in the README's options table and its
 // paragraph in the manual page's OPTIONS section.
 TEST(KeyDocs, TheReadmeAndTheManualPageNameEveryOption) {

@@ -287,7 +287,10 @@ TEST_F(Filling, AChangedRectangleRefilteredAloneGivesTheWholePicture) {
   for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}}) {
     Open(w, h);
     platform::FilterRect(screen, fit, picture, picture.Area());
-    const Rect changed[] = {{3, 5, 32, 32}, {100, 200, 1, 1}, {0, 0, 448, 25}, {417, 520, 40, 40}, {31, 60, 7, 3}};
+    // The second lies right under the first at other columns: its top rows read the picture rows that the
+    // first one's bottom rows filtered last, across the first one's columns.
+    const Rect changed[] = {{3, 5, 32, 32},   {300, 37, 20, 20},  {100, 200, 1, 1},
+                            {0, 0, 448, 25},  {417, 520, 40, 40}, {31, 60, 7, 3}};
     for (const Rect& r : changed)
       for (int y = r.y; y < std::min(GAME_H, r.Bottom()); ++y)
         for (int x = r.x; x < std::min(GAME_W, r.Right()); ++x) picture.pixels[size_t(y) * GAME_W + size_t(x)] ^= 0x804020;
