@@ -65,6 +65,10 @@ TEST(ReplayReader, EachKindOfRecordReadsTheSameOnAnyMachine) {
       {"events before the origin",
        V2 + Bytes({0x40, 0, 'I', 0, 0x44, 2, 0x46, 0x41, 5, 0, 0x41, 0x81, 0x01, 1, 0x42, 0}),
        "K73,0@0 early[2] P0@5 P1@134 | | "},
+      // Events before the origin that carry a time of their own: the origin still counts from 0, so none of
+      // the events after it is late by theirs.
+      {"events with a time before the origin",
+       V2 + Bytes({0x40, 4, 'I', 0, 0x41, 7, 0, 0x46, 0x41, 5, 1, 0x42, 0}), "K73,0@4 early P0@11 early P1@5 | | "},
       // Version 1 named no timer: its indexes are the window's timers in their order of then.
       {"a recording of version 1", V1 + Bytes({0x46, 0x01, 10, 0x44, 1, 0x42, 1, 'x'}),
        "T1@10[1] | tmrReady tmrQuibo tmrFlash tmrKeyBoard | x"},
