@@ -16,7 +16,7 @@
 #include "graphics/drawing.h"
 #include "maze/maze.h"
 #include "platform/headless/headless.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

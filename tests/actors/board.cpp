@@ -4,7 +4,7 @@
 #include "actors/player.h"
 #include "core/records.h"
 #include "platform/headless/headless.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 void SetUpBoard(int16_t speed) {
   StartWithBoard();

@@ -12,7 +12,7 @@
 #include "core/records.h"
 #include "platform/platform.h"
 #include "tests/actors/board.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -13,7 +13,7 @@
 #include "frontend/frm_zampo.h"
 #include "platform/common/replay.h"
 #include "platform/headless/headless.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

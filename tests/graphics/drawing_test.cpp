@@ -5,8 +5,8 @@
 #include "core/records.h"
 #include "graphics/drawing.h"
 #include "maze/maze.h"
-#include "tests/support/play_field.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/play_field.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/records.h"
 #include "graphics/drawing.h"
 #include "shared/sheet_layout.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/records.h"
 #include "maze/maze.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

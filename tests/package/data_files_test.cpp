@@ -10,7 +10,7 @@
 #include "graphics/assets.h"
 #include "maze/maze.h"
 #include "platform/headless/headless.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "frontend/options.h"
 #include "platform/common/replay.h"
 #include "platform/headless/headless.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The sprite-trace check: once the sprites are taken off where the next erase takes them off, the play field
-// must be exactly the board (tests/support/play_field.h). Working the board's picture out afresh for every tick
+// must be exactly the board (tools/harness/play_field.h). Working the board's picture out afresh for every tick
 // costs some twenty game ticks under AddressSanitizer; here it is kept, and remade only when what it shows
 // changes, and the play field is compared with it as one block of memory.
 #include <cstring>
@@ -7,7 +7,7 @@
 
 #include "core/records.h"
 #include "shared/maze_layout.h"
-#include "tests/support/play_field.h"
+#include "tools/harness/play_field.h"
 #include "tools/soak/soak.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "core/records.h"
 #include "frontend/frm_zampo.h"
 #include "platform/headless/headless.h"
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 #include "tools/soak/soak.h"
 
 int main(int argc, char** argv) {

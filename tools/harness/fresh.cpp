@@ -1,4 +1,4 @@
-#include "tests/support/fresh.h"
+#include "tools/harness/fresh.h"
 
 #include "core/records.h"
 #include "frontend/frm_zampo.h"

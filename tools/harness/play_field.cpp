@@ -1,4 +1,4 @@
-#include "tests/support/play_field.h"
+#include "tools/harness/play_field.h"
 
 #include "core/records.h"
 #include "graphics/drawing.h"
