@@ -6,7 +6,8 @@
 //   platform/headless/  tests and benchmarks: no window, a fake clock, recorded sounds, keys set by the test
 //
 // Each call says who in the game calls it. The last section holds the getters that only the tests and the
-// tools call, to read back what the game did; the game itself never asks the platform for its own state.
+// tools call, to read back what the game did; the game asks the platform for its own state once only, when a
+// hold of the game notes which of its timers ran (TimerEnabled).
 //
 // Everything here runs on the one thread of the window. Handlers (timers, key-down) are called from the
 // message loop one at a time and never overlap; a handler that takes long (a sound played to its end)
@@ -120,8 +121,12 @@ inline TimerId TimerCreate(int intervalMs, TimerHandler handler, const char* nam
   TimerSetName(timer, name);
   return timer;
 }
-// Called by the game flow (the tick, the ready sequence, the attract screen's timers) and Form_Load.
+// Called by the game flow (the tick, the ready sequence, the attract screen's timers), Form_Load and
+// HoldGame.
 void TimerEnable(TimerId timer, bool enabled);
+// Whether the timer is enabled. Called by HoldGame, which stops the tick and the ready sequence while the
+// game is held and starts again only those that ran.
+bool TimerEnabled(TimerId timer);
 
 // ---- Picture surfaces ----------------------------------------------------------------------------------
 // A surface owns a persistent image of its own size (32-bit pixels, 0x00RRGGBB), filled with its background
@@ -167,7 +172,8 @@ LabelId LabelCreate(int container, int left, int top, int width, int height, con
 void LabelSetText(LabelId l, const std::string& utf8);
 // Called by the ready sequence and the attract screen's blinking and colour timers.
 void LabelSetColour(LabelId l, Rgb colour);
-void LabelShow(LabelId l, bool visible);  // called by the game flow for the key help line
+// Called by the game flow for the key help line and by HoldGame for "PAUSE".
+void LabelShow(LabelId l, bool visible);
 void LabelRefresh(LabelId l);             // called by the game flow: redrawn on the screen at once
 
 // ---- Pictures ------------------------------------------------------------------------------------------------
@@ -192,7 +198,7 @@ void SoundPlay(const std::string& path, int32_t mode);
 void SoundSetMuted(bool muted);
 
 // ---- Recording and replaying ------------------------------------------------------------------------------
-// Both are asked for once, before the window is shown (by main, from the command line); each returns false
+// Both are asked for once, before the window is shown (by ParseOptions, from the command line); each returns false
 // with the reason in *error when it cannot start, and the program then ends with exit code 2.
 //
 // A recording writes to the file what drives the game: every timer firing and key-down in order, the
@@ -225,8 +231,7 @@ std::string GameFilePath(const std::string& name);
 double Rnd();
 
 // ---- For the tests and the tools: reading back what the game did ------------------------------------------
-// The game never calls these; the tests, the soak, the fuzzer and the benchmarks do.
-bool TimerEnabled(TimerId timer);
+// The game never calls these; the tests, the soak, the fuzzers and the benchmarks do.
 bool SurfaceVisible(SurfaceId s);
 PictureId SurfaceGetPicture(SurfaceId s);  // the picture last set, without anything drawn since; 0 if none
 int SurfaceWidth(SurfaceId s);

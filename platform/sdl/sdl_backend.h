@@ -1,15 +1,19 @@
-// What the SDL backend's window and sound halves tell each other.
+// What the parts of the SDL backend tell each other: the window and its message loop (sdl_window.cpp),
+// the sound (sdl_sound.cpp), X11's errors and pointer (sdl_x11.cpp), the picture on the screen
+// (sdl_screen.cpp), the desktop's dpi (sdl_xresources.cpp) and Wayland (sdl_wayland.cpp). The input has a
+// header of its own, sdl_input.h.
 #pragma once
 
 #include <cstdint>
 
+// ---- The window and the sound (sdl_window.cpp, sdl_sound.cpp) ----------------------------------------------
 namespace platform {
 
 // The monotonic clock in microseconds: the clock of the timers.
 int64_t SdlNowUs();
 // Opens the audio device (or notes that there is none, and plays silently); called by WindowShow.
 void SdlOpenAudio();
-// Stops the sound and closes the device; called by the sound fuzzer between two runs.
+// Stops the sound and closes the device; called by the sound fuzzer between two runs and by the sound tests.
 void SdlCloseAudio();
 // Stops the sound and frees every sound, the default one too, but leaves the device open for the end of
 // the process to take: closing it waits on SDL's audio thread, which finishes the buffer it is on and then
@@ -21,12 +25,14 @@ bool SdlSilenceAudioForExit();
 // as it is. Part of SdlCloseAudio; the sound fuzzer calls it between two inputs.
 void SdlForgetSounds();
 
+// ---- X11 (sdl_x11.cpp) ----
 // Puts the program's X error handler in place; called before SDL's video starts. Until the program closes
 // it hands every error to Xlib's default handler, which ends the program.
 void SdlTakeXErrors();
 // From here on, X errors (about a window already destroyed) are ignored; called as the program closes.
 void SdlIgnoreXErrorsFromNowOn();
 
+// ---- The message loop (sdl_window.cpp) ----
 // Holds the thread until the monotonic time untilUs, as a sound played to its end does, taking only the
 // quit meanwhile (Esc, the window manager's close, SIGINT / SIGTERM): then the window unloads and the
 // result is false. Every other event stays queued, in order, for after the hold.
@@ -59,7 +65,7 @@ bool SdlScreenKey(const SDL_KeyboardEvent& e);
 bool SdlScreenSizeKey(const SDL_KeyboardEvent& e);
 // Lets go of the screen's images; called once as the program closes, before the window is destroyed.
 void SdlScreenClose();
-// The pointer's place on the X screen of the window; false without X11. Called by the window's drag.
+// The pointer's place on the X screen of the window; false without X11 (sdl_x11.cpp). Called by the window's drag.
 bool SdlPointerOnScreen(SDL_Window* window, int* x, int* y);
 // The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
 double SdlXftDpi(SDL_Window* window);
