@@ -131,7 +131,8 @@ row() {
     { t[NR] = $1 }
     END {
       p50 = t[int(0.5 * (n - 1) + 0.5) + 1]; p99 = t[int(0.99 * (n - 1) + 0.5) + 1]
-      printf "  %-40s p50 %7.1f ms   p99 %7.1f ms   max %7.1f ms\n", title, p50, p99, t[n]
+      printf "  %-40s p50 %7.1f ms   p99 %7.1f ms   max %7.1f ms   %s\n", title, p50, p99, t[n],
+             p99 < 100 ? "goal met" : sprintf("goal missed by %.1f ms", p99 - 100)
     }'
 }
 
