@@ -3,6 +3,7 @@
 #include "frontend/key_table.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "game/game_flow.h"
@@ -24,6 +25,10 @@ constexpr double SMALL = 6.75;   // the key help line
 
 constexpr const char* KEYS_TEXT =
     "(I) Insérer un Euro   (1) 1 Joueur   (2) 2 Joueurs   (P) Choix du Zampo   (V) Vitesse   (Esc) Quitter";
+
+// The window's timers in the order of their creation when recordings named none: the first version of the
+// recordings numbers them so, and its recordings replay as long as these names stand for those numbers.
+constexpr const char* FIRST_VERSION_TIMERS[] = {"tmrReady", "tmrQuibo", "tmrFlash", "tmrKeyBoard"};
 
 LabelStyle Style(double points, Rgb colour, Align align, bool opaque = true) {
   return LabelStyle{"Tahoma", points, colour, opaque, align};
@@ -184,6 +189,7 @@ void Form_Load() {
   SetKeyDownHandler(Form_KeyDown);
   SetPresenceHandler(Form_Presence);
   SetStateSummary(GameSummary);
+  SetFirstVersionTimers(FIRST_VERSION_TIMERS, int(std::size(FIRST_VERSION_TIMERS)));
 
   // Let it paint before start-up goes on.
   DoEvents();

@@ -212,6 +212,9 @@ bool RecordTo(const std::string& path, std::string* error);
 // presence and the timers' own schedule. When the last event has run the window unloads; RunMessageLoop
 // returns 1, after one line on stderr, if the game's summary then differs from the recorded one.
 bool ReplayFrom(const std::string& path, std::string* error);
+// Recordings of the first version named no timer: they number the window's timers in the order they were
+// created then, and a replay of one takes names[i] for number i. Called by Form_Load.
+void SetFirstVersionTimers(const char* const* names, int count);
 // The game's state in one line of text, for the end of a recording and of a replay. Set by Form_Load.
 using SummaryFn = std::string (*)();
 void SetStateSummary(SummaryFn summary);

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <span>
 
 #include "platform/common/asset_files.h"
-#include "platform/common/toolkit.h"
 
 namespace platform {
 
@@ -60,9 +60,13 @@ struct Player {
   std::string divergence;    // the first place where the game did otherwise than in the recording
   bool finished = false;     // every event has run
   int turns = 0;             // timer turns so far
+  int64_t turnMs = 0;        // the time of this turn, from the origin
+  int16_t timerInFile = 0;   // the file's index of the timer of the running event
 };
 
 struct ReplayState {
+  const char* const* firstVersionTimers = nullptr;  // the game's names for a version 1 recording's indexes
+  int firstVersionCount = 0;
   bool recording = false, replaying = false;
   bool originSet = false;
   int64_t originUs = 0;
@@ -312,53 +316,29 @@ constexpr EntryKind ENTRY_KINDS[] = {
     {TAG_TIMER_NAME, TAG_TIMER_NAME, ReadTimerName},
 };
 
+// The name the file gives its timer index: its own (version 2), or the game's for a version 1 index.
+std::string TimerInFile(const ReplayData& data, int fileIndex) {
+  if (size_t(fileIndex) < data.timers.size()) return data.timers[size_t(fileIndex)];
+  if (data.timers.empty() && fileIndex < gReplay.firstVersionCount) return gReplay.firstVersionTimers[fileIndex];
+  return std::string();
+}
+
 // The index of the running timer that the file's timer index stands for; -1 when there is none.
-int TimerHere(const ReplayData& data, int fileIndex) {
-  const std::vector<TimerSlot>& slots = gToolkit.timers.timers;
-  const std::string& name = size_t(fileIndex) < data.timers.size() ? data.timers[size_t(fileIndex)] : std::string();
+int TimerHere(const ReplayData& data, int fileIndex, std::span<const char* const> names) {
+  const std::string name = TimerInFile(data, fileIndex);
   if (name.empty()) return -1;
-  if (name[0] == '#') {
-    return name == UnnamedTimer(fileIndex) && size_t(fileIndex) < slots.size() && slots[size_t(fileIndex)].name[0] == '\0' ? fileIndex
-                                                                                                        : -1;
-  }
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (name == slots[i].name) return int(i);
+  if (name[0] == '#')
+    return name == UnnamedTimer(fileIndex) && size_t(fileIndex) < names.size() && names[size_t(fileIndex)][0] == '\0'
+               ? fileIndex
+               : -1;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (name == names[i]) return int(i);
   return -1;
 }
 
 std::string TimerNameOf(const ReplayData& data, int fileIndex) {
-  if (size_t(fileIndex) < data.timers.size() && !data.timers[size_t(fileIndex)].empty())
-    return data.timers[size_t(fileIndex)];
-  return "number " + std::to_string(fileIndex);
-}
-
-void Fire(const ReplayEvent& e) {
-  Player& p = gReplay.play;
-  p.nextPoll = p.pollStart = e.firstPoll;
-  p.pollEnd = e.firstPoll + e.pollCount;
-  p.firingAtMs = e.atMs + int64_t(p.ran) * e.everyMs;
-  switch (e.kind) {
-    case ReplayEvent::Timer: {
-      const int index = TimerHere(p.data, e.a);
-      TimerScheduler& s = gToolkit.timers;
-      if (index < 0 || !s.timers[size_t(index)].enabled || s.timers[size_t(index)].handler == nullptr) {
-        p.divergence = "the timer " + TimerNameOf(p.data, e.a) + " fires at " + std::to_string(p.firingAtMs) +
-                       " ms in the recording but is not running here";
-        return;
-      }
-      s.timers[size_t(index)].handler();
-      break;
-    }
-    case ReplayEvent::Key:
-      KeyDeliver(e.a, e.b);
-      break;
-    case ReplayEvent::Presence:
-      PresenceDeliver(e.a != 0, true);
-      break;
-  }
-  if (p.divergence.empty() && p.nextPoll != p.pollEnd)
-    p.divergence = "the game polled the keys " + std::to_string(p.nextPoll - e.firstPoll) + " times at " +
-                   std::to_string(p.firingAtMs) + " ms, " + std::to_string(e.pollCount) + " times in the recording";
+  const std::string name = TimerInFile(data, fileIndex);
+  return !name.empty() ? name : "number " + std::to_string(fileIndex);
 }
 
 }  // namespace
@@ -375,7 +355,6 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
     *error = name + " is a recording of another version (" + std::to_string(p.version) + ")";
     return false;
   }
-  if (p.version == 1) out->timers.assign(std::begin(VERSION_1_TIMERS), std::end(VERSION_1_TIMERS));
   p.at = sizeof MAGIC + 1;
   while (!p.ended) {
     p.recordAt = p.at;
@@ -435,9 +414,15 @@ bool Recording() { return gReplay.recording; }
 bool Replaying() { return gReplay.replaying; }
 
 void ReplayTurnStarts(int64_t nowUs) {
-  if (gReplay.originSet) return;
+  if (gReplay.originSet) {
+    gReplay.play.turnMs = MsOf(nowUs);
+    ++gReplay.play.turns;
+    return;
+  }
   gReplay.originSet = true;
   gReplay.originUs = nowUs;
+  gReplay.play.turnMs = 0;
+  gReplay.play.turns = 1;
   if (gReplay.recording) {
     CloseGroup();
     FlushRepeats();
@@ -449,11 +434,10 @@ void ReplayTurnStarts(int64_t nowUs) {
 
 // A timer is named before its first firing, by then with the name the window gave it; one without a name
 // is known by its index ("#3"), and a replay takes only an unnamed timer of that index for it.
-void NameTimer(int index) {
+void NameTimer(int index, const char* given) {
   Recorder& r = gReplay.rec;
   if (r.named & (uint64_t(1) << index)) return;
   r.named |= uint64_t(1) << index;
-  const char* given = gToolkit.timers.timers[size_t(index)].name;
   std::string name = given[0] != '\0' ? std::string(given) : UnnamedTimer(index);
   name.resize(std::min<size_t>(name.size(), MAX_TIMER_NAME));
   FlushRepeats();
@@ -462,11 +446,10 @@ void NameTimer(int index) {
   Write(out + name);
 }
 
-void RecordTimer(int index, int64_t nowUs) {
-  if (!gReplay.recording || index < 0 || index > TAG_TIMER_LAST || size_t(index) >= gToolkit.timers.timers.size())
-    return;
+void RecordTimer(int index, const char* name, int64_t nowUs) {
+  if (!gReplay.recording || index < 0 || index > TAG_TIMER_LAST) return;
   CloseGroup();
-  NameTimer(index);
+  NameTimer(index, name);
   std::string& g = gReplay.rec.group;
   g += char(uint8_t(index));
   PutVarint(g, Elapsed(nowUs));
@@ -518,26 +501,50 @@ int16_t ReplayPoll(int16_t live) {
   return live;
 }
 
-int ReplayRunDue(int64_t (*now)(), bool (*stop)()) {
+bool ReplayNext(std::span<const char* const> timerNames, ReplayStep* step) {
   Player& p = gReplay.play;
-  if (!gReplay.replaying || !gReplay.originSet || p.finished) return 0;
-  int ran = 0;
-  const int64_t turnMs = MsOf(now());
-  const bool first = ++p.turns == 1;
-  while (!stop() && p.divergence.empty() && p.next < p.data.events.size()) {
-    const ReplayEvent& e = p.data.events[p.next];
-    if (first ? !e.early : e.atMs + int64_t(p.ran) * e.everyMs > turnMs) break;
-    Fire(e);
-    ++ran;
-    if (++p.ran == e.times) {
-      ++p.next;
-      p.ran = 0;
-    }
+  if (!gReplay.replaying || !gReplay.originSet || p.finished || !p.divergence.empty() || p.next >= p.data.events.size())
+    return false;
+  const ReplayEvent& e = p.data.events[p.next];
+  // The first turn runs the start-up's events, each later one those due by its time.
+  if (p.turns == 1 ? !e.early : e.atMs + int64_t(p.ran) * e.everyMs > p.turnMs) return false;
+  p.nextPoll = p.pollStart = e.firstPoll;
+  p.pollEnd = e.firstPoll + e.pollCount;
+  p.firingAtMs = e.atMs + int64_t(p.ran) * e.everyMs;
+  p.timerInFile = e.a;
+  *step = ReplayStep{};
+  step->kind = e.kind;
+  if (e.kind == ReplayEvent::Timer) step->timer = TimerHere(p.data, e.a, timerNames);
+  step->key = e.a;
+  step->shift = e.b;
+  step->present = e.a != 0;
+  if (++p.ran == e.times) {
+    ++p.next;
+    p.ran = 0;
   }
+  return true;
+}
+
+void ReplayTimerNotRunning() {
+  Player& p = gReplay.play;
+  if (p.divergence.empty())
+    p.divergence = "the timer " + TimerNameOf(p.data, p.timerInFile) + " fires at " + std::to_string(p.firingAtMs) +
+                   " ms in the recording but is not running here";
+}
+
+void ReplayStepDone() {
+  Player& p = gReplay.play;
+  if (p.divergence.empty() && p.nextPoll != p.pollEnd)
+    p.divergence = "the game polled the keys " + std::to_string(p.nextPoll - p.pollStart) + " times at " +
+                   std::to_string(p.firingAtMs) + " ms, " + std::to_string(p.pollEnd - p.pollStart) +
+                   " times in the recording";
+}
+
+bool ReplayOver() {
+  Player& p = gReplay.play;
+  if (!gReplay.replaying || !gReplay.originSet) return false;
   p.finished = p.next == p.data.events.size() && p.divergence.empty();
-  // The recorded run ended here (or this one went another way): so does the replay.
-  if (!stop() && (p.finished || !p.divergence.empty())) WindowUnload();
-  return ran;
+  return p.finished || !p.divergence.empty();
 }
 
 int64_t ReplayNextDue() {
@@ -585,7 +592,15 @@ void ResetReplay() {
   gReplay = ReplayState{};
 }
 
-bool StartRecording(const std::string& path, std::string* error) {
+
+
+}  // namespace platform
+
+using namespace platform;
+
+// ---- platform.h -------------------------------------------------------------------------------------------
+
+bool RecordTo(const std::string& path, std::string* error) {
   if (gReplay.replaying) {
     *error = "a replay records nothing: --record and --replay do not go together";
     return false;
@@ -606,7 +621,7 @@ bool StartRecording(const std::string& path, std::string* error) {
   return true;
 }
 
-bool StartReplay(const std::string& path, std::string* error) {
+bool ReplayFrom(const std::string& path, std::string* error) {
   if (gReplay.recording) {
     *error = "a replay records nothing: --record and --replay do not go together";
     return false;
@@ -619,4 +634,7 @@ bool StartReplay(const std::string& path, std::string* error) {
   return true;
 }
 
-}  // namespace platform
+void SetFirstVersionTimers(const char* const* names, int count) {
+  gReplay.firstVersionTimers = names;
+  gReplay.firstVersionCount = names != nullptr ? count : 0;
+}

@@ -1,5 +1,7 @@
 // Recordings and replays of what drives the game: the toolkit's timers, key-downs, presence changes and
-// key polls, in the order they happened.
+// key polls, in the order they happened. One source of events that the toolkit reads: while a replay runs
+// it hands the toolkit each event in its turn, which the toolkit runs as it would run its own, and while a
+// recording runs the toolkit tells it every event it ran. It knows nothing of the toolkit.
 //
 // The file: the 8 bytes "ZAMPOREC" and a version byte, then records, each opened by a tag byte:
 //   0x00..0x3F  a firing of the timer of that index; then the milliseconds since the last event (varint)
@@ -18,11 +20,12 @@
 // bits a byte, the top bit set on every byte but the last.
 //
 // A replay finds each timer by its name, so that the window may create its timers in another order. Version
-// 1 named none: its indexes are the creation order of the window's four timers when it was written
-// (VERSION_1_TIMERS).
+// 1 named none: its indexes are the creation order of the window's four timers when it was written, which
+// the game names (SetFirstVersionTimers).
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,8 +62,6 @@ constexpr int64_t MAX_RECORDING_BYTES = 16 << 20;
 constexpr int64_t MAX_RECORDING_MS = int64_t(1000) * 24 * 3600 * 1000;
 // The longest timer name a recording may hold.
 constexpr uint64_t MAX_TIMER_NAME = 64;
-// The timers of a version 1 recording, by index.
-constexpr const char* VERSION_1_TIMERS[] = {"tmrReady", "tmrQuibo", "tmrFlash", "tmrKeyBoard"};
 
 // Reads a recording. Returns false with the reason when the file cannot be read, is not a recording, or is cut
 // short. A FIFO, a device or a folder is refused before it is opened or waited on, as the pictures are
@@ -70,22 +71,35 @@ bool ReadReplay(const std::string& path, ReplayData* out, std::string* error);
 // The same from bytes in memory; `name` names them in the reason.
 bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* out, std::string* error);
 
-// RecordTo and ReplayFrom of platform.h.
-bool StartRecording(const std::string& path, std::string* error);
-bool StartReplay(const std::string& path, std::string* error);
-
 // ---- What the toolkit calls (toolkit.cpp) -------------------------------------------------------------------
 bool Recording();
 bool Replaying();
-// The first timer turn of the run sets the clock's origin for both.
+// Every timer turn begins here; the first one of the run sets the clock's origin for both.
 void ReplayTurnStarts(int64_t nowUs);
-void RecordTimer(int index, int64_t nowUs);
+// Recording: a timer's firing (name: the one the window gave it, "" for none), a key-down, a presence change.
+void RecordTimer(int index, const char* name, int64_t nowUs);
 void RecordKey(int16_t vk, int16_t shift, int64_t nowUs);
 void RecordPresence(bool present, int64_t nowUs);
 // The poll's answer as recorded (while replaying) or to be recorded; `live` is what the keys say now.
 int16_t ReplayPoll(int16_t live);
-// Replaying: runs the events due at nowUs, in order; returns how many ran.
-int ReplayRunDue(int64_t (*now)(), bool (*stop)());
+
+// Replaying: the next event of this turn, if one is due. A firing names the running timer that stands for
+// the recorded one, found among timerNames (the name of each index, "" for a timer without one); -1 when no
+// timer here is it.
+struct ReplayStep {
+  ReplayEvent::Kind kind = ReplayEvent::Timer;
+  int timer = -1;
+  int16_t key = 0, shift = 0;
+  bool present = false;
+};
+bool ReplayNext(std::span<const char* const> timerNames, ReplayStep* step);
+// The step's timer is not running here: the replay has gone otherwise than its recording.
+void ReplayTimerNotRunning();
+// The step has run: the polls it took must be the recorded ones.
+void ReplayStepDone();
+// After the turn's steps: true once every event has run or the replay has gone otherwise (the window then
+// unloads).
+bool ReplayOver();
 // Replaying: when the next event falls due (INT64_MAX when none is left).
 int64_t ReplayNextDue();
 // The end of the run: a recording writes its end and closes the file; a replay compares the summaries.

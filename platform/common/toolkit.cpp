@@ -107,12 +107,53 @@ void ToolkitTimerEnable(TimerId timer, bool enabled, int64_t nowUs) {
   SchedulerEnable(gToolkit.timers, TimerIndexOf(timer), enabled, nowUs);
 }
 
+namespace {
+
+// A recording is told of every firing, with the timer's name.
+void RecordFiring(int index, int64_t nowUs) {
+  const std::vector<TimerSlot>& timers = gToolkit.timers.timers;
+  if (index >= 0 && size_t(index) < timers.size()) RecordTimer(index, timers[size_t(index)].name, nowUs);
+}
+
+// A replay's turn: its events due now run as the window's own would, the firings by the timers they name.
+int RunReplayedEvents() {
+  std::vector<const char*> names;
+  for (const TimerSlot& t : gToolkit.timers.timers) names.push_back(t.name);
+  int ran = 0;
+  ReplayStep step;
+  while (!Unloaded() && ReplayNext(names, &step)) {
+    switch (step.kind) {
+      case ReplayEvent::Timer: {
+        const TimerSlot* t = step.timer >= 0 ? &gToolkit.timers.timers[size_t(step.timer)] : nullptr;
+        if (t == nullptr || !t->enabled || t->handler == nullptr)
+          ReplayTimerNotRunning();
+        else
+          t->handler();
+        break;
+      }
+      case ReplayEvent::Key:
+        KeyDeliver(step.key, step.shift);
+        break;
+      case ReplayEvent::Presence:
+        PresenceDeliver(step.present, true);
+        break;
+    }
+    ReplayStepDone();
+    ++ran;
+  }
+  // The recorded run ended here (or this one went another way): so does the replay.
+  if (ReplayOver() && !Unloaded()) WindowUnload();
+  return ran;
+}
+
+}  // namespace
+
 int ToolkitRunTimers(ClockFn now) {
   if (Unloaded()) return 0;
   gToolkit.clock = now;
   ReplayTurnStarts(now());
-  if (Replaying()) return ReplayRunDue(now, Unloaded);
-  gToolkit.timers.beforeFire = Recording() ? RecordTimer : nullptr;
+  if (Replaying()) return RunReplayedEvents();
+  gToolkit.timers.beforeFire = Recording() ? RecordFiring : nullptr;
   return SchedulerRunDue(gToolkit.timers, now, Unloaded);
 }
 
@@ -209,8 +250,6 @@ void LabelRefresh(LabelId l) {
 void SetKeyDownHandler(KeyDownHandler handler) { gToolkit.keys.handler = handler; }
 void SetPresenceHandler(PresenceHandler handler) { gToolkit.keys.presenceHandler = handler; }
 void SetStateSummary(SummaryFn summary) { gToolkit.summary = summary; }
-bool RecordTo(const std::string& path, std::string* error) { return StartRecording(path, error); }
-bool ReplayFrom(const std::string& path, std::string* error) { return StartReplay(path, error); }
 
 int16_t PollKey(int16_t vk) {
   if (vk < 0 || vk > 255) return 0;

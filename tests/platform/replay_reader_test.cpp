@@ -69,9 +69,8 @@ TEST(ReplayReader, EachKindOfRecordReadsTheSameOnAnyMachine) {
       // the events after it is late by theirs.
       {"events with a time before the origin",
        V2 + Bytes({0x40, 4, 'I', 0, 0x41, 7, 0, 0x46, 0x41, 5, 1, 0x42, 0}), "K73,0@4 early P0@11 early P1@5 | | "},
-      // Version 1 named no timer: its indexes are the window's timers in their order of then.
-      {"a recording of version 1", V1 + Bytes({0x46, 0x01, 10, 0x44, 1, 0x42, 1, 'x'}),
-       "T1@10[1] | tmrReady tmrQuibo tmrFlash tmrKeyBoard | x"},
+      // Version 1 named no timer: its indexes stand, and the replay takes the game's names for them.
+      {"a recording of version 1", V1 + Bytes({0x46, 0x01, 10, 0x44, 1, 0x42, 1, 'x'}), "T1@10[1] | | x"},
       // The latest time there may be, in one number of six bytes.
       {"an event at the latest time",
        V2 + Bytes({0x47, 0, 1, 'a', 0x46, 0x00, 0x80, 0xC0, 0xDD, 0xEE, 0xC1, 0x02, 0x42, 0}),
