@@ -7,7 +7,7 @@
 #include <limits>
 #include <span>
 
-#include "platform/common/asset_files.h"
+#include "platform/common/system.h"
 
 namespace platform {
 
