@@ -319,7 +319,7 @@ constexpr EntryKind ENTRY_KINDS[] = {
 // The name the file gives its timer index: its own (version 2), or the game's for a version 1 index.
 std::string TimerInFile(const ReplayData& data, int fileIndex) {
   if (size_t(fileIndex) < data.timers.size()) return data.timers[size_t(fileIndex)];
-  if (data.timers.empty() && fileIndex < gReplay.firstVersionCount) return gReplay.firstVersionTimers[fileIndex];
+  if (data.version == 1 && fileIndex < gReplay.firstVersionCount) return gReplay.firstVersionTimers[fileIndex];
   return std::string();
 }
 
@@ -350,7 +350,7 @@ bool ParseReplay(const std::string& bytes, const std::string& name, ReplayData* 
     *error = name + " is not a Zampo recording";
     return false;
   }
-  p.version = uint8_t(bytes[sizeof MAGIC]);
+  p.version = out->version = uint8_t(bytes[sizeof MAGIC]);
   if (p.version != 1 && p.version != VERSION) {
     *error = name + " is a recording of another version (" + std::to_string(p.version) + ")";
     return false;

@@ -48,6 +48,7 @@ struct ReplayEvent {
 struct ReplayData {
   std::vector<ReplayEvent> events;
   std::vector<uint8_t> polls;  // each 0..3: bit 0 the latch, bit 1 held
+  int version = 0;
   std::vector<std::string> timers;  // the name of each timer index of the file ("" for one never named)
   std::string summary;
 };
