@@ -18,7 +18,6 @@ FrmZampo frmZampo;
 Flag FlashOn;
 int32_t ReadyTicks;
 AwayHold Away;
-Flag Muted;
 
 void ResetGameState() {
   Game = {};
@@ -34,5 +33,4 @@ void ResetGameState() {
   ReadyTicks = 0;
   frmZampo = {};
   Away = {};
-  Muted = false;
 }

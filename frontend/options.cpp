@@ -53,6 +53,8 @@ const OptionRow OPTIONS[] = {
      [](const char*, std::string*) { return Options.fullscreen = true; }},
     {"--pixel-perfect", nullptr, "full screen at the largest whole scale, not filling the screen (F10 switches)",
      [](const char*, std::string*) { return Options.pixelPerfect = true; }},
+    {"--reset-settings", nullptr, "remove the kept settings (scale, full screen, sound) and start from the defaults",
+     [](const char*, std::string*) { return Options.resetSettings = true; }},
 };
 
 // The keys come from the key table that the window reads; the gamepad's buttons follow each key.
@@ -70,7 +72,9 @@ constexpr const char* FILES_HELP =
     "Files:\n"
     "  The pictures (*.bmp) and sounds (*.wav) are read beside the program when they are there (a build\n"
     "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
-    "  folder, so a moved prefix still works).\n";
+    "  folder, so a moved prefix still works).\n"
+    "  The settings the keys change (the scale chosen, full screen, pixel-perfect, the sound) are kept in\n"
+    "  $XDG_CONFIG_HOME/zampo/settings.ini, or ~/.config/zampo/settings.ini without it.\n";
 
 }  // namespace
 
@@ -118,6 +122,8 @@ int ParseOptions(int argc, char** argv) {
   std::string why;
   if (!Options.record.empty() && !Options.replay.empty()) {
     why = "--record and --replay do not go together: a replay writes nothing";
+  } else if (Options.resetSettings && !Options.replay.empty()) {
+    why = "--reset-settings and --replay do not go together: a replay reads and writes no settings";
   } else if (!Options.record.empty()) {
     RecordTo(Options.record, &why);
   } else if (!Options.replay.empty()) {

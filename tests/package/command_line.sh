@@ -5,6 +5,7 @@ set -uo pipefail
 ZAMPO=$1
 VERSION=$2
 out=$(mktemp -d /tmp/zampo-cli.XXXXXX)
+export XDG_CONFIG_HOME="$out/config"  # no settings a player or an earlier run left
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
