@@ -1,4 +1,3 @@
-// The settings store, one function set per half: where the player's settings are kept between runs.
 #pragma once
 
 #include <string>
