@@ -2,7 +2,8 @@
 # The player's settings survive a restart of the real program: Ctrl+Plus, F11, F10 and M in one run, and the
 # next run starts in the pixel-perfect full screen, muted, and leaves full screen for the window at the
 # scale chosen. Then an option of the command line wins for its run and is not written, while a key of that
-# run is. Each run keeps its settings in this test's own XDG_CONFIG_HOME (lib.sh).
+# run is; and Ctrl+0 forgets the scale chosen. Each run keeps its settings in this test's own
+# XDG_CONFIG_HOME (lib.sh).
 ZAMPO=$1
 REFERENCE=$2
 source "$(dirname "$0")/lib.sh"
@@ -100,6 +101,13 @@ end_with_escape
 start_listened
 key F11
 window_at 2 "after a run with --scale 1: the kept scale"
+key ctrl+0
+window_at 1 "Ctrl+0: the desktop's scale"
 coin_heard && fail "after a run with --scale 1: a coin was heard, the M of that run was not kept"
 echo "ok: the M of the run with --scale 1 was kept"
+end_with_escape
+
+# Ctrl+0 forgot the scale chosen: the next run takes the desktop's.
+start_game
+window_at 1 "after Ctrl+0"
 end_with_escape
