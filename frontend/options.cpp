@@ -72,9 +72,14 @@ constexpr const char* FILES_HELP =
     "Files:\n"
     "  The pictures (*.bmp) and sounds (*.wav) are read beside the program when they are there (a build\n"
     "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
-    "  folder, so a moved prefix still works).\n"
-    "  The settings the keys change (the scale chosen, full screen, pixel-perfect, the sound) are kept in\n"
-    "  $XDG_CONFIG_HOME/zampo/settings.ini, or ~/.config/zampo/settings.ini without it.\n";
+    "  folder, so a moved prefix still works).\n";
+
+// Where the platform keeps them: a file on the desktop.
+std::string SettingsHelp() {
+  const std::string place = PlayerSettingsPlace();
+  return "  The settings the keys change (the scale chosen, full screen, pixel-perfect, the sound) are " +
+         (place.empty() ? std::string("not kept: there is nowhere to keep them.\n") : "kept in\n  " + place + ".\n");
+}
 
 }  // namespace
 
@@ -88,7 +93,7 @@ std::string UsageText() {
     if (left.size() < 24) left.resize(24, ' ');
     text += left + o.help + "\n";
   }
-  return text + "\n" + KeysHelp() + "\n" + FILES_HELP;
+  return text + "\n" + KeysHelp() + "\n" + FILES_HELP + SettingsHelp();
 }
 
 int ParseOptions(int argc, char** argv) {

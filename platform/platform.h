@@ -84,6 +84,9 @@ void SetWindowSettings(const WindowSettings& settings);
 // except for a replay, which runs as it was recorded and writes nothing; without it nothing is read or
 // written.
 void KeepPlayerSettings(bool forgetFirst);
+// Where they are kept, for the usage text: a file's path, or empty when there is nowhere to keep them.
+// Called by UsageText.
+std::string PlayerSettingsPlace();
 // Lets every waiting event (key-downs, due timers, repaints) run once, then returns. Called by Form_Load.
 void DoEvents();
 // Runs the message loop until WindowUnload; returns the program's exit code. Called by main.

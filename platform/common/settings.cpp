@@ -144,3 +144,5 @@ PlayerSettings KeptSettings() { return gKept.kept; }
 void ResetKeptSettings() { gKept = {}; }
 
 }  // namespace platform
+
+std::string PlayerSettingsPlace() { return platform::SettingsPlace(); }

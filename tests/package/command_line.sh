@@ -18,7 +18,8 @@ run() {
 run --help
 ((code == 0)) || fail "--help exited $code"
 [[ -s "$out/stderr" ]] && fail "--help wrote on stderr: $(cat "$out/stderr")"
-for section in "Usage: zampo" "Options:" "  --help" "  --version" "Keys:" "  Esc" "Files:" "share/zampo"; do
+for section in "Usage: zampo" "Options:" "  --help" "  --version" "Keys:" "  Esc" "Files:" "share/zampo" \
+  "$XDG_CONFIG_HOME/zampo/settings.ini"; do
   grep -qF -- "$section" "$out/stdout" || fail "--help does not show '$section'"
 done
 usage=$(cat "$out/stdout")
