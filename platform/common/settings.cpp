@@ -35,7 +35,8 @@ const SettingRow ROWS[] = {
        return true;
      },
      [](const PlayerSettings& s) { return s.scale == 0 ? std::string("desktop") : std::to_string(s.scale); }},
-    {"fullscreen", "yes or no", [](std::string_view v, PlayerSettings& s) { return ReadFlag(v, "yes", "no", s.fullScreen); },
+    {"fullscreen", "yes or no",
+     [](std::string_view v, PlayerSettings& s) { return ReadFlag(v, "yes", "no", s.fullScreen); },
      [](const PlayerSettings& s) { return std::string(s.fullScreen ? "yes" : "no"); }},
     {"pixel-perfect", "yes or no",
      [](std::string_view v, PlayerSettings& s) { return ReadFlag(v, "yes", "no", s.pixelPerfect); },
@@ -90,23 +91,27 @@ bool ParseSettings(const std::string& text, PlayerSettings* settings, std::strin
     const std::string_view raw(text.data() + at, end - at);
     at = end + 1;
     const std::string where = "line " + std::to_string(++number);
-    if (raw.size() > LONGEST_LINE) return *why = where + " is longer than " + std::to_string(LONGEST_LINE) + " characters", false;
+    const auto refuse = [&](const std::string& how) {
+      *why = where + how;
+      return false;
+    };
+    if (raw.size() > LONGEST_LINE) return refuse(" is longer than " + std::to_string(LONGEST_LINE) + " characters");
     for (const char c : raw)
       if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
-        return *why = where + " holds bytes that are no text", false;
+        return refuse(" holds bytes that are no text");
     const std::string_view line = Trimmed(raw);
     if (line.empty() || line.front() == '#') continue;
     const size_t equals = line.find('=');
-    if (equals == std::string_view::npos) return *why = where + " is no \"key = value\"", false;
+    if (equals == std::string_view::npos) return refuse(" is no \"key = value\"");
     const std::string_view key = Trimmed(line.substr(0, equals)), value = Trimmed(line.substr(equals + 1));
     size_t row = 0;
     while (row < std::size(ROWS) && key != ROWS[row].key) ++row;
-    if (row == std::size(ROWS)) return *why = where + ": unknown setting \"" + std::string(key) + "\"", false;
-    if (seen[row]) return *why = where + ": " + ROWS[row].key + " given twice", false;
+    if (row == std::size(ROWS)) return refuse(": unknown setting \"" + std::string(key) + "\"");
+    if (seen[row]) return refuse(std::string(": ") + ROWS[row].key + " given twice");
     seen[row] = true;
     if (!ROWS[row].read(value, read))
-      return *why = where + ": " + ROWS[row].key + " takes " + ROWS[row].values + ", not \"" + std::string(value) + "\"",
-             false;
+      return refuse(std::string(": ") + ROWS[row].key + " takes " + ROWS[row].values + ", not \"" + std::string(value) +
+                    "\"");
   }
   *settings = read;
   return true;

@@ -43,7 +43,10 @@ std::string Failed(const std::string& what, const std::string& path, int error) 
 bool MakeFolders(const std::string& folder, std::string* error) {
   for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
     const std::string part = folder.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return *error = Failed("cannot make the folder", part, errno), false;
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      *error = Failed("cannot make the folder", part, errno);
+      return false;
+    }
     if (slash == std::string::npos) return true;
   }
 }

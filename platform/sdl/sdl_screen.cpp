@@ -180,8 +180,10 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   // larger than the picture, which lies centred in it.
   const int perUnit = SdlPixelsPerUnit(s.window);
   s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height, perUnit);
-  if (s.keptScale)
-    s.scale = std::min(s.scale, DesktopScale(96.0 * MAX_SCALE, "", usable.w * perUnit, usable.h * perUnit, width, height));
+  if (s.keptScale) {
+    const int largest = DesktopScale(96.0 * MAX_SCALE, "", usable.w * perUnit, usable.h * perUnit, width, height);
+    s.scale = std::min(s.scale, largest);
+  }
   if (s.scale != perUnit) {
     const int unitsW = (width * s.scale + perUnit - 1) / perUnit, unitsH = (height * s.scale + perUnit - 1) / perUnit;
     PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, unitsW, unitsH,

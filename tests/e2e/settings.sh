@@ -3,7 +3,7 @@
 # next run starts in the pixel-perfect full screen, muted, and leaves full screen for the window at the
 # scale chosen. Then an option of the command line wins for its run and is not written, while a key of that
 # run is; and Ctrl+0 forgets the scale chosen. Each run keeps its settings in this test's own
-# XDG_CONFIG_HOME (lib.sh).
+# XDG_CONFIG_HOME (lib.sh). Last, a kept scale too large for the screen and a spoiled file, on the real program.
 ZAMPO=$1
 REFERENCE=$2
 source "$(dirname "$0")/lib.sh"
@@ -111,3 +111,19 @@ end_with_escape
 start_game
 window_at 1 "after Ctrl+0"
 end_with_escape
+
+# A kept scale larger than the screen takes (a file from a larger screen) gives the largest that fits.
+printf 'scale = 8\n' >"$XDG_CONFIG_HOME/zampo/settings.ini"
+start_game
+window_at 2 "a kept scale of 8"
+end_with_escape
+
+# A spoiled file is one line on stderr, naming it, and a game with the defaults.
+printf 'scale = 2\n\x7fELF\x02\x01\x01\x00\x00\x00\n' >"$XDG_CONFIG_HOME/zampo/settings.ini"
+start_game
+window_at 1 "a spoiled file"
+end_with_escape
+said=$(cat "$SHOTS/game.out")
+[[ "$(wc -l <"$SHOTS/game.out")" == 1 && "$said" == *"$XDG_CONFIG_HOME/zampo/settings.ini"* ]] ||
+  fail "a spoiled file: not one line naming it: $said"
+echo "ok: a spoiled file: $said"
