@@ -136,8 +136,8 @@ void SoundSwitchMuted() {
 }
 bool SoundMuted() { return gHeadless.muted; }
 
-// The settings as the real backend keeps them, in the same store: the window's are only remembered here,
-// as no window shows them.
+// The settings as the real backend keeps them, in the same store; only the sound starts from them here,
+// as there is no window to show the others.
 void KeepPlayerSettings(bool forgetFirst) { gHeadless.muted = platform::StartKeepingSettings(forgetFirst).muted; }
 
 void SoundPlay(const std::string& path, int32_t mode) {
