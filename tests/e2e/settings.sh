@@ -3,7 +3,7 @@
 # next run starts in the pixel-perfect full screen, muted, and leaves full screen for the window at the
 # scale chosen. Then an option of the command line wins for its run and is not written, while a key of that
 # run is; and Ctrl+0 forgets the scale chosen. Each run keeps its settings in this test's own
-# XDG_CONFIG_HOME (lib.sh). Last, a kept scale too large for the screen and a spoiled file, on the real program.
+# XDG_CONFIG_HOME (lib.sh). Last, a kept scale too large for the screen, a spoiled file and --reset-settings.
 ZAMPO=$1
 REFERENCE=$2
 source "$(dirname "$0")/lib.sh"
@@ -127,3 +127,12 @@ said=$(cat "$SHOTS/game.out")
 [[ "$(wc -l <"$SHOTS/game.out")" == 1 && "$said" == *"$XDG_CONFIG_HOME/zampo/settings.ini"* ]] ||
   fail "a spoiled file: not one line naming it: $said"
 echo "ok: a spoiled file: $said"
+
+# --reset-settings removes the file and starts from the defaults.
+printf 'scale = 2\nfullscreen = yes\n' >"$XDG_CONFIG_HOME/zampo/settings.ini"
+start_game --reset-settings
+window_at 1 "--reset-settings"
+[[ ! -e "$XDG_CONFIG_HOME/zampo/settings.ini" ]] || fail "--reset-settings left the file"
+end_with_escape
+[[ ! -s "$SHOTS/game.out" ]] || fail "--reset-settings said: $(cat "$SHOTS/game.out")"
+echo "ok: --reset-settings removed the file"
