@@ -28,7 +28,8 @@ std::string FormatSettings(const PlayerSettings& settings);
 // Reads such a text. A file that is not wholly ours (an unknown key, a value out of range, a line that is
 // no setting, a key given twice, bytes that are not text, a line longer than any we write) is refused
 // whole: false, *why saying which line and how, *settings untouched. Taking the good lines of a spoiled
-// file would start a mix the player never chose. A setting the file leaves out keeps its default.
+// file would start a mix the player never chose. A setting the file leaves out keeps its default; what an
+// editor does to a file (blank lines, comments, spaces, CR LF line ends, a byte order mark) is read.
 bool ParseSettings(const std::string& text, PlayerSettings* settings, std::string* why);
 
 // What the run starts with: the command line's window settings (a scale of 0 and false mean "not asked

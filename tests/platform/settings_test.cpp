@@ -213,6 +213,27 @@ TEST_F(Settings, ASpoiledFileIsOneLineAndTheDefaults) {
   }
 }
 
+// A file that a player edited by hand, in any editor, is still read.
+TEST_F(Settings, AFileEditedByHandIsRead) {
+  struct Case {
+    const char* name;
+    std::string text;
+    PlayerSettings want;
+  } cases[] = {
+      {"spaces, tabs, comments and blank lines", "\n# mine\n  scale=4  \n\tsound =\toff\n\n", {4, false, false, true}},
+      {"CR LF line ends and no last line end", "fullscreen = yes\r\npixel-perfect = yes", {0, true, true, false}},
+      {"a byte order mark", "\xEF\xBB\xBFscale = desktop\nsound = off\n", {0, false, false, true}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Put(file_, c.text);
+    const Started run = Restart();
+    EXPECT_EQ(run.kept, c.want);
+    EXPECT_TRUE(run.said.empty()) << run.said[0];
+  }
+}
+
 TEST_F(Settings, NoFileAndARelativeConfigHomeSayNothing) {
   EXPECT_EQ(Restart().said, std::vector<std::string>{});
   // The XDG rules ignore a relative XDG_CONFIG_HOME: the file is then under ~/.config.
