@@ -12,7 +12,6 @@ FrmZampo frmZampo;
 Flag FlashOn;
 int32_t ReadyTicks;
 AwayHold Away;
-Flag Muted;
 
 void ResetGameState() {
   Game = {};
@@ -26,5 +25,4 @@ void ResetGameState() {
   ReadyTicks = 0;
   frmZampo = {};
   Away = {};
-  Muted = false;
 }

@@ -165,7 +165,6 @@ struct AwayHold {
   Flag Ready;                // tmrReady ran when the hold began
 };
 extern AwayHold Away;
-extern Flag Muted;           // M switched the sound off
 
 // Returns every record above, the window's control handles among them, to the program-start state: all zero.
 void ResetGameState();

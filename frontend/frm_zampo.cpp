@@ -120,10 +120,8 @@ void StartTwoPlayers() {
   Game.Playing = true;
 }
 
-void SwitchSound() {
-  Muted = !Muted;
-  SoundSetMuted(Muted);
-}
+// The platform keeps whether the sound is off: a run starts with it as the player left it.
+void SwitchSound() { SoundSwitchMuted(); }
 
 // A game held for one reason or the other stops its timers; it goes on, each timer one whole interval from
 // now (no catch-up of the time held), once neither reason holds it any more. "PAUSE" shows all the while.

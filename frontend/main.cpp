@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
   ProgramStart(&argc, &argv);
   if (const int exitCode = ParseOptions(argc, argv); exitCode >= 0) return exitCode;
   SetWindowSettings({Options.scale, Options.fullscreen, Options.pixelPerfect});
+  // A replay runs exactly as it was recorded and writes nothing: the player's settings stay out of it.
+  if (Options.replay.empty()) KeepPlayerSettings(Options.resetSettings);
   Form_Load();
   return RunMessageLoop();
 }

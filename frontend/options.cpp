@@ -53,6 +53,8 @@ const OptionRow OPTIONS[] = {
      [](const char*, std::string*) { return Options.fullscreen = true; }},
     {"--pixel-perfect", nullptr, "full screen at the largest whole scale, not filling the screen (F10 switches)",
      [](const char*, std::string*) { return Options.pixelPerfect = true; }},
+    {"--reset-settings", nullptr, "remove the kept settings (scale, full screen, sound) and start from the defaults",
+     [](const char*, std::string*) { return Options.resetSettings = true; }},
 };
 
 // The keys come from the key table that the window reads; the gamepad's buttons follow each key.
@@ -72,6 +74,13 @@ constexpr const char* FILES_HELP =
     "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
     "  folder, so a moved prefix still works).\n";
 
+// Where the platform keeps them: a file on the desktop.
+std::string SettingsHelp() {
+  const std::string place = PlayerSettingsPlace();
+  return "  The settings the keys change (the scale chosen, full screen, pixel-perfect, the sound) are " +
+         (place.empty() ? std::string("not kept: there is nowhere to keep them.\n") : "kept in\n  " + place + ".\n");
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -84,7 +93,7 @@ std::string UsageText() {
     if (left.size() < 24) left.resize(24, ' ');
     text += left + o.help + "\n";
   }
-  return text + "\n" + KeysHelp() + "\n" + FILES_HELP;
+  return text + "\n" + KeysHelp() + "\n" + FILES_HELP + SettingsHelp();
 }
 
 int ParseOptions(int argc, char** argv) {
@@ -118,6 +127,8 @@ int ParseOptions(int argc, char** argv) {
   std::string why;
   if (!Options.record.empty() && !Options.replay.empty()) {
     why = "--record and --replay do not go together: a replay writes nothing";
+  } else if (Options.resetSettings && !Options.replay.empty()) {
+    why = "--reset-settings and --replay do not go together: a replay reads and writes no settings";
   } else if (!Options.record.empty()) {
     RecordTo(Options.record, &why);
   } else if (!Options.replay.empty()) {

@@ -13,6 +13,7 @@ struct ProgramOptions {
   int16_t scale;  // --scale N: the window's whole scale, 1..8; 0: the desktop's
   bool fullscreen;  // --fullscreen: start in full screen
   bool pixelPerfect;  // --pixel-perfect: full screen at the largest whole scale, not filled
+  bool resetSettings;  // --reset-settings: remove the kept settings, then start from the defaults
 };
 extern ProgramOptions Options;
 

@@ -76,6 +76,18 @@ struct WindowSettings {
   bool pixelPerfect = false;
 };
 void SetWindowSettings(const WindowSettings& settings);
+// Keeps the player's own settings between runs, where the platform keeps such things (a settings file on
+// the desktop): the window's scale chosen with Ctrl+Plus or Ctrl+Minus (Ctrl+0 forgets it), full screen,
+// the pixel-perfect full screen and the sound off, each written when the player changes it. The run starts
+// from them, under what SetWindowSettings gave: an option of the command line wins for the run and is not
+// written. A store that cannot be read is one line on stderr, and the run starts from the defaults.
+// forgetFirst removes the kept settings first (--reset-settings). Called by main after SetWindowSettings,
+// except for a replay, which runs as it was recorded and writes nothing; without it nothing is read or
+// written.
+void KeepPlayerSettings(bool forgetFirst);
+// Where they are kept, for the usage text: a file's path, or empty when there is nowhere to keep them.
+// Called by UsageText.
+std::string PlayerSettingsPlace();
 // Lets every waiting event (key-downs, due timers, repaints) run once, then returns. Called by Form_Load.
 void DoEvents();
 // Runs the message loop until WindowUnload; returns the program's exit code. Called by main.
@@ -193,9 +205,10 @@ constexpr int32_t SND_ASYNC = 1;  // return at once while the sound plays
 // waits the sound's length. Called by PlaySound.
 void SoundPlay(const std::string& path, int32_t mode);
 
-// Switches every sound off (true) or on again. A muted SND_SYNC sound still waits its whole length. Called by
-// the M key's command.
-void SoundSetMuted(bool muted);
+// Switches every sound off, or on again. The platform keeps whether it is off, so that a run starts with
+// the sound as the player left it (KeepPlayerSettings). A muted SND_SYNC sound still waits its whole length.
+// Called by the M key's command.
+void SoundSwitchMuted();
 
 // ---- Recording and replaying ------------------------------------------------------------------------------
 // Both are asked for once, before the window is shown (by ParseOptions, from the command line); each returns false
@@ -250,5 +263,6 @@ const uint32_t* SurfacePixels(SurfaceId s);
 const std::string& LabelText(LabelId l);
 Rgb LabelColour(LabelId l);
 bool LabelVisible(LabelId l);
+bool SoundMuted();  // switched off by SoundSwitchMuted or by the kept settings
 int PictureWidth(PictureId p);
 int PictureHeight(PictureId p);

@@ -46,6 +46,8 @@ tool=$bin/bench_real_launch
 source "$here/tests/e2e/xvfb.sh"
 # ---- A private X server ------------------------------------------------------------------------------------
 work=$(mktemp -d /tmp/zampo-bench-real.XXXXXX)
+# No settings a player or an earlier run left: the program keeps them between runs.
+export XDG_CONFIG_HOME="$work/config"
 XVFB_PID=""
 RUN_PID=""
 WATCH_PID=""

@@ -15,6 +15,8 @@ cmake --build "$build" -j"$(nproc)" --target zampo_latency zampo_assets >/dev/nu
 bin=$build/bin
 
 work=$(mktemp -d /tmp/zampo-bench-latency.XXXXXX)
+# No settings a player or an earlier run left: the program keeps them between runs.
+export XDG_CONFIG_HOME="$work/config"
 XVFB_PID=""
 GAME_PID=""
 cleanup() {

@@ -18,6 +18,8 @@ cmake --build "$build" -j4 --target zampo zampo_assets zampo_x_poke bench_real_q
 bin=$build/bin
 
 work=$(mktemp -d /tmp/zampo-bench-quit.XXXXXX)
+# No settings a player or an earlier run left: the program keeps them between runs.
+export XDG_CONFIG_HOME="$work/config"
 XVFB_PID=""
 GAME_PID=""
 cleanup() {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/common/asset_files.h"
+#include "platform/common/settings.h"
 #include "platform/common/toolkit.h"
 
 using namespace platform;
@@ -19,7 +20,7 @@ struct HeadlessState {
   std::map<std::string, int64_t> soundLengthUs;  // by the path asked for
   std::string folder;                            // ProgramFolder's answer when set by the test
   Image screen;                                  // what the screen shows: composed only where repainted
-  bool muted = false;                            // SoundSetMuted
+  bool muted = false;                            // SoundSwitchMuted
 };
 HeadlessState gHeadless;
 
@@ -49,6 +50,7 @@ void HeadlessReset() {
   ResetToolkit();
   RecycleImage(gHeadless.screen);
   gHeadless = HeadlessState{};
+  platform::ResetKeptSettings();
 }
 
 int64_t HeadlessNow() { return gHeadless.nowUs; }
@@ -128,7 +130,15 @@ void PlatformFatal(const std::string& message) { throw PlatformFatalError(messag
 void TimerEnable(TimerId timer, bool enabled) { ToolkitTimerEnable(timer, enabled, gHeadless.nowUs); }
 
 
-void SoundSetMuted(bool muted) { gHeadless.muted = muted; }
+void SoundSwitchMuted() {
+  gHeadless.muted = !gHeadless.muted;
+  platform::RememberMuted(gHeadless.muted);
+}
+bool SoundMuted() { return gHeadless.muted; }
+
+// The settings as the real backend keeps them, in the same store; only the sound starts from them here,
+// as there is no window to show the others.
+void KeepPlayerSettings(bool forgetFirst) { gHeadless.muted = platform::StartKeepingSettings(forgetFirst).muted; }
 
 void SoundPlay(const std::string& path, int32_t mode) {
   gHeadless.sounds.push_back({path, mode, gHeadless.nowUs, gHeadless.muted});

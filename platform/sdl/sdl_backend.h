@@ -65,3 +65,18 @@ bool SdlOnWayland();
 int SdlPixelsPerUnit(SDL_Window* window);
 
 }  // namespace platform
+
+// ---- The player's kept settings (sdl_settings.cpp) ----
+namespace platform {
+
+struct PlayerSettings;
+// The window starts from the kept settings under those of the command line; a kept scale larger than the
+// usable area takes is the largest that fits (the screen may be another since). Called by
+// KeepPlayerSettings, before WindowShow (sdl_screen.cpp).
+void SdlStartWindowFrom(const PlayerSettings& kept);
+// The sound starts muted or not; called by KeepPlayerSettings (sdl_mute.cpp).
+void SdlStartMuted(bool muted);
+// Gives the mixer the volume of the mute state: on each change, and by SdlOpenAudio once the device is open.
+void SdlApplyMute();
+
+}  // namespace platform

@@ -19,6 +19,7 @@
 
 #include "platform/common/resize.h"
 #include "platform/common/scale.h"
+#include "platform/common/settings.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -33,6 +34,7 @@ using Enlarge = void (*)(ScreenState& s, const PixelView& screen, DirtyRects& re
 
 struct ScreenState {
   WindowSettings settings;              // from main, before the window opens
+  bool keptScale = false;               // settings.scale is the player's kept one, not the command line's
   SDL_Window* window = nullptr;
   int scale = 1;                        // the window's whole scale k
   bool fullScreen = false;
@@ -129,6 +131,7 @@ void SwitchFullScreen() {
     return;
   }
   s.fullScreen = to;
+  RememberFullScreen(to);
   // The new window surface is painted whole at the next present; the size it ends up with comes later,
   // with the window manager's answer, and is painted whole again then.
   s.composedInto = nullptr;
@@ -139,6 +142,7 @@ void SwitchFullScreen() {
 void SwitchPixelPerfect() {
   ScreenState& s = gScreen;
   s.pixelPerfect = !s.pixelPerfect;
+  RememberPixelPerfect(s.pixelPerfect);
   if (!s.fullScreen) return;
   s.composedInto = nullptr;  // laid out anew and painted whole, the black around it too
   InvalidateAll();
@@ -147,6 +151,12 @@ void SwitchPixelPerfect() {
 }  // namespace
 
 void SetWindowSettings(const WindowSettings& settings) { gScreen.settings = settings; }
+
+void platform::SdlStartWindowFrom(const PlayerSettings& kept) {
+  ScreenState& s = gScreen;
+  s.keptScale = s.settings.scale == 0 && kept.scale > 0;
+  s.settings = WindowSettingsOver(s.settings, kept);
+}
 
 SDL_Window* platform::SdlCreateWindow(int width, int height) {
   ScreenState& s = gScreen;
@@ -170,6 +180,10 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   // larger than the picture, which lies centred in it.
   const int perUnit = SdlPixelsPerUnit(s.window);
   s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height, perUnit);
+  if (s.keptScale) {
+    const int largest = DesktopScale(96.0 * MAX_SCALE, "", usable.w * perUnit, usable.h * perUnit, width, height);
+    s.scale = std::min(s.scale, largest);
+  }
   if (s.scale != perUnit) {
     const int unitsW = (width * s.scale + perUnit - 1) / perUnit, unitsH = (height * s.scale + perUnit - 1) / perUnit;
     PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, unitsW, unitsH,
@@ -321,5 +335,7 @@ bool platform::SdlScreenSizeKey(const SDL_KeyboardEvent& e) {
         DesktopScale(96.0 * MAX_SCALE, "", usable.w * perUnit, usable.h * perUnit, area.w, area.h);
     SetScale(SteppedScale(s.scale, larger ? 1 : -1, largest));
   }
+  // A scale chosen is kept; Ctrl+0 forgets it, so that the next run takes the desktop's, whatever it is then.
+  RememberScale(desktop ? 0 : int16_t(s.scale));
   return true;
 }

@@ -135,6 +135,7 @@ void SdlOpenAudio() {
     return;
   }
   gSound.open = true;
+  SdlApplyMute();  // the kept settings may have muted it before the device was there
   int channels = 0;
   Mix_QuerySpec(&gSound.rate, &gSound.format, &channels);
   gSound.channels = channels;

@@ -13,6 +13,9 @@ if [[ -z "${SHOTS:-}" ]]; then
   OWN_SHOTS=1
 fi
 mkdir -p "$SHOTS"
+# The program keeps the player's settings (scale, full screen, sound) between runs: each run of a test keeps
+# them in a folder of its own, so that no test starts from what another, or a player, left.
+export XDG_CONFIG_HOME="$SHOTS/config"
 KEPT_IN="${ZAMPO_TEST_KEEP:-$(cd "$(dirname "${ZAMPO:-.}")/.." && pwd)/test-failures}/$(basename "$0" .sh)-$(date +%Y%m%d-%H%M%S)-$$"
 XVFB_PID=""
 GAME_PID=""

@@ -24,7 +24,8 @@ expect_exit2 "a recording into a missing folder" "cannot write" --record "$work/
 expect_exit2 "both at once" "do not go together" --record "$work/a.zrp" --replay "$work/b.zrp"
 expect_exit2 "--replay without a file" "needs a value" --replay
 
-start_xvfb
+# Tall enough for the window at scale 2, which the player's settings below ask for.
+start_xvfb 1024x1200x24
 start_game --record "$rec"
 title_shows() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
 shot_until 30 start title_shows
@@ -61,11 +62,17 @@ expect_exit2 "a recording cut short" "cut short" --replay "$work/cut.zrp"
 
 # The replay, with keys sent meanwhile: none of them counts. It must pass through the end the recording
 # reached, which lasted two seconds there and so on every screenshot taken meanwhile here, and end by itself.
+# Nor does it read or write the player's settings: kept ones that would start it at scale 2, and M
+# pressed meanwhile, change nothing.
+mkdir -p "$XDG_CONFIG_HOME/zampo"
+printf 'scale = 2\nsound = off\n' >"$XDG_CONFIG_HOME/zampo/settings.ini"
 sum=$(md5sum <"$rec")
-listing() { find "$work" -printf '%p %s %T@\n' | sort | md5sum; }
+listing() { find "$work" "$XDG_CONFIG_HOME" -printf '%p %s %T@\n' | sort | md5sum; }
 before=$(listing)
 start_game --replay "$rec"
-key i i 1 p v
+size=$(xwininfo -id "$WID" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[[ "$size" == 448x553 ]] || fail "the replay's window is $size, not the plain 448 x 553: it read the kept settings"
+key i i 1 p v m
 hold Down 1
 reached=""
 for _ in $(seq 1200); do

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -273,6 +274,40 @@ TEST(Mute, SilencesEverySoundWithoutChangingThePace) {
   EXPECT_TRUE(sawSync) << "a sound played to its end while muted";
   EXPECT_TRUE(sawUnmuted);
   EXPECT_TRUE(muted.front().muted);
+}
+
+// The platform keeps whether the sound is off between runs: a run starts as the last one left it, and M
+// switches from there. A game that kept its own flag from a fresh start would mute on the first M instead.
+TEST(Mute, TheSoundStartsAsTheLastRunLeftItAndMSwitchesFromThere) {
+  const std::string config = ::testing::TempDir() + "zampo-mute-config-" + std::to_string(getpid());
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  std::remove((config + "/zampo/settings.ini").c_str());
+  const auto run = [] {  // main's order: the settings, then the window
+    StartFresh();
+    KeepPlayerSettings(false);
+    Form_Load();
+  };
+  const auto coinMuted = [] {
+    HeadlessClearSounds();
+    HeadlessKeyDown('I');
+    EXPECT_EQ(HeadlessSounds().size(), 1u);
+    return !HeadlessSounds().empty() && HeadlessSounds().back().muted;
+  };
+  run();
+  EXPECT_FALSE(coinMuted()) << "a first run plays its sounds";
+  HeadlessKeyDown('M');
+  EXPECT_TRUE(coinMuted());
+  run();
+  EXPECT_TRUE(coinMuted()) << "the next run forgot that M switched the sound off";
+  HeadlessKeyDown('M');
+  EXPECT_FALSE(coinMuted()) << "M in a run that started muted did not switch the sound on";
+  run();
+  EXPECT_FALSE(coinMuted()) << "the next run forgot that M switched the sound on again";
+  unsetenv("XDG_CONFIG_HOME");
+  StartFresh();
+  std::remove((config + "/zampo/settings.ini").c_str());
+  std::remove((config + "/zampo").c_str());
+  std::remove(config.c_str());
 }
 
 // ---- Recordings and replays ---------------------------------------------------------------------------------

@@ -79,4 +79,14 @@ TEST(ScreenOptions, FullscreenAndPixelPerfectAreFlagsBesideTheScale) {
   EXPECT_EQ(Parse({"--pixel-perfect", "1"}).exitCode, 2) << "a flag takes no value";
 }
 
+// A replay reads and writes no settings: removing them is no part of it.
+TEST(ScreenOptions, ResetSettingsIsAFlagThatNoReplayTakes) {
+  const Parsed reset = Parse({"--reset-settings", "--fullscreen"});
+  EXPECT_EQ(reset.exitCode, -1);
+  EXPECT_TRUE(reset.options.resetSettings);
+  EXPECT_FALSE(Parse({"--fullscreen"}).options.resetSettings);
+  EXPECT_EQ(Parse({"--reset-settings", "--replay", ZAMPO_RECORDED_GAME}).exitCode, 2);
+  EXPECT_EQ(Parse({"--replay", ZAMPO_RECORDED_GAME}).exitCode, -1) << "the recording itself will do";
+}
+
 }  // namespace

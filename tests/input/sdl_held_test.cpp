@@ -171,7 +171,7 @@ TEST(Mute, TheSoundComesBackAsLoudAsItWas) {
   const Loudness before = CoinSound(true);
   ASSERT_GT(before.peak, 1000) << "the coin's sound was not heard: the fixture shows nothing";
   PressM();
-  ASSERT_TRUE(Muted);
+  ASSERT_TRUE(SoundMuted());
   EXPECT_EQ(CoinSound(false).peak, 0) << "heard while muted";
   PressM();
   const Loudness after = CoinSound(true);

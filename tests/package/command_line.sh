@@ -5,6 +5,7 @@ set -uo pipefail
 ZAMPO=$1
 VERSION=$2
 out=$(mktemp -d /tmp/zampo-cli.XXXXXX)
+export XDG_CONFIG_HOME="$out/config"  # no settings a player or an earlier run left
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -17,7 +18,8 @@ run() {
 run --help
 ((code == 0)) || fail "--help exited $code"
 [[ -s "$out/stderr" ]] && fail "--help wrote on stderr: $(cat "$out/stderr")"
-for section in "Usage: zampo" "Options:" "  --help" "  --version" "Keys:" "  Esc" "Files:" "share/zampo"; do
+for section in "Usage: zampo" "Options:" "  --help" "  --version" "Keys:" "  Esc" "Files:" "share/zampo" \
+  "$XDG_CONFIG_HOME/zampo/settings.ini"; do
   grep -qF -- "$section" "$out/stdout" || fail "--help does not show '$section'"
 done
 usage=$(cat "$out/stdout")

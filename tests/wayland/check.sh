@@ -27,6 +27,8 @@ if ! printf '2.30.0\n%s\n' "$sdl" | sort -V -C; then
 fi
 
 work=$(mktemp -d /tmp/zampo-wayland.XXXXXX)
+# No settings a player or an earlier run left: the program keeps them between runs.
+export XDG_CONFIG_HOME="$work/config"
 chmod 700 "$work"
 pids=()
 finish() {
