@@ -86,7 +86,8 @@ bool ParseSettings(const std::string& text, PlayerSettings* settings, std::strin
   PlayerSettings read;
   bool seen[std::size(ROWS)] = {};
   size_t number = 0;
-  for (size_t at = 0; at < text.size();) {
+  // An editor may begin the file with a byte order mark.
+  for (size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0; at < text.size();) {
     const size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view raw(text.data() + at, end - at);
     at = end + 1;
