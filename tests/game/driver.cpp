@@ -12,6 +12,7 @@
 
 #include "core/records.h"
 #include "frontend/frm_zampo.h"
+#include "frontend/options.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
 #include "tests/input/virtual_pad.h"
@@ -115,16 +116,9 @@ fs::path NewScratch() {
 
 double Now() { return double(platform::SdlNowUs()) / 1e6; }
 
-bool Start(const Launch& launch, std::string* error) {
+bool Start(const Launch& launch, int* exitCode) {
   if (gDriver.running) End();
-  // stderr into a file of its own for the whole test program, so that a test can read what the game said.
-  if (gDriver.said.empty()) {
-    gDriver.said = NewScratch() / "stderr.txt";
-    if (std::freopen(gDriver.said.string().c_str(), "w", stderr) == nullptr) return false;
-    std::setvbuf(stderr, nullptr, _IONBF, 0);
-  }
-  std::fflush(stderr);
-  gDriver.saidFrom = std::streamoff(fs::file_size(gDriver.said));
+  SaidFromHere();
   if (!gDriver.scratch.empty()) fs::remove_all(gDriver.scratch);
   gDriver.scratch = NewScratch();
 
@@ -141,16 +135,17 @@ bool Start(const Launch& launch, std::string* error) {
   gSamples = 0;
   gLoud = 0;
   gDriver.longestTurn = 0;
-  SetWindowSettings(launch.window);
-  std::string why;
-  if (!launch.record.empty() && !RecordTo(launch.record, &why)) {
-    if (error) *error = why;
+  Options = ProgramOptions{};
+  std::vector<std::string> args = {"zampo"};
+  args.insert(args.end(), launch.args.begin(), launch.args.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  if (const int code = ParseOptions(int(args.size()), argv.data()); code >= 0) {
+    if (exitCode) *exitCode = code;
     return false;
   }
-  if (!launch.replay.empty() && !ReplayFrom(launch.replay, &why)) {
-    if (error) *error = why;
-    return false;
-  }
+  SetWindowSettings({Options.scale, Options.fullscreen, Options.pixelPerfect});
   gDriver.running = true;
   Form_Load();
   if (AudioOpen()) Mix_SetPostMix(HearMix, nullptr);
@@ -319,7 +314,19 @@ bool AudioOpen() {
   return Mix_QuerySpec(&rate, &format, &channels) != 0;
 }
 
+void SaidFromHere() {
+  // stderr into a file of its own for the whole test program, so that a test can read what the game said.
+  if (gDriver.said.empty()) {
+    gDriver.said = NewScratch() / "stderr.txt";
+    if (std::freopen(gDriver.said.string().c_str(), "w", stderr) == nullptr) return;
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+  }
+  std::fflush(stderr);
+  gDriver.saidFrom = std::streamoff(fs::file_size(gDriver.said));
+}
+
 std::string Said() {
+  if (gDriver.said.empty()) return "";
   std::fflush(stderr);
   std::ifstream in(gDriver.said, std::ios::binary);
   in.seekg(gDriver.saidFrom);

@@ -26,14 +26,14 @@ struct Launch {
   std::string audio = "dummy";
   // More of the environment for this run (ALSA_CONFIG_PATH=...): set before SDL starts.
   std::vector<std::pair<std::string, std::string>> env;
-  WindowSettings window{1, false, false};
-  std::string record, replay;  // --record FILE, --replay FILE
+  // The command line after the program's name ("--replay", FILE), read as main reads it.
+  std::vector<std::string> args;
 };
 
-// Starts the game as main does, after ResetGameState and the toolkit's reset: the window settings, a
-// recording or replay if asked for (false with the reason when it cannot start, as the program's exit 2),
-// then Form_Load. One game at a time; End stops it.
-bool Start(const Launch& launch = {}, std::string* error = nullptr);
+// Starts the game as main does, after ResetGameState and the toolkit's reset: the command line read (a
+// recording or replay opened), the window settings, Form_Load. False when the command line ends the program
+// instead (the exit code in *exitCode, what it said in Said()). One game at a time; End stops it.
+bool Start(const Launch& launch = {}, int* exitCode = nullptr);
 // Unloads the window if the game has not, finishes the message loop as the program does and brings SDL
 // down whole: returns the exit code the program would return. Nothing when no game runs.
 int End();
@@ -101,8 +101,9 @@ struct Heard {
 Heard HeardSoFar();
 bool AudioOpen();
 
-// What the program wrote on stderr since Start.
+// What the program wrote on stderr since Start, or since SaidFromHere.
 std::string Said();
+void SaidFromHere();
 
 // The folder of the test's own scratch files, made afresh for each Start (under the system's temporary folder).
 std::string Scratch();

@@ -81,20 +81,33 @@ TEST_F(GameFlow, FromTheCoinToGameOverAndTheAttractScreenAgain) {
     return true;
   };
   std::string scoreBefore;
+  Rgb quibo = LabelColour(f.lblQuibo);
+  int recoloured = 0;
   RunSteps({
-      {"the attract screen, every label in its place",
+      {"the attract screen, every label in its place and its colour, the credit line recolouring itself",
        nullptr,
        [&] {
          const auto shown = gd::ShownTexts();
          for (const char* text : {"ZAMPO MODIFIE", "VITESSE NORMALE", "Par VORNEK", "INSERER DES EUROS", "0 EURO",
                                   "SCORE", "MEILLEUR SCORE"})
            if (!Has(shown, text)) return false;
-         // The window's picture: the title in yellow in its box, nothing yellow above it.
+         if (!(LabelColour(f.lblQuibo) == quibo)) ++recoloured;
+         quibo = LabelColour(f.lblQuibo);
+         // The window's picture: each label's text in its colour in its box, black between the lines, nothing
+         // yellow above the title.
          const gd::Picture screen = gd::Screen();
+         if (screen.width != 448 || screen.height != 553) return false;
+         const struct {
+           LabelId label;
+           Rgb colour;
+           int least;
+         } inks[] = {{f.Label3, GREEN, 30}, {f.lblScore, GREEN, 10}, {f.lblHiscore, RED, 10}, {f.Label1, RED, 60},
+                     {f.lblTitle, YELLOW, 100}, {f.lblSpeed, BLUE, 80}, {f.lblCoins, WHITE, 40}};
+         for (const auto& ink : inks)
+           if (gd::Count(screen, gd::Place(ink.label), Pixel(ink.colour)) < ink.least) return false;
          const gd::Box title = gd::Place(f.lblTitle);
-         return screen.width == 448 && screen.height == 553 && gd::Count(screen, title, Pixel(YELLOW)) > 100 &&
-                gd::Count(screen, {0, 30, 448, title.y - 30}, Pixel(YELLOW)) == 0 &&
-                gd::Shows(f.lblKeys) && gd::Count(screen, {0, 100, 448, 50}, Pixel(BLACK)) == 448 * 50;
+         return gd::Count(screen, {0, 30, 448, title.y - 30}, Pixel(YELLOW)) == 0 && gd::Shows(f.lblKeys) &&
+                gd::Count(screen, {0, 100, 448, 50}, Pixel(BLACK)) == 448 * 50 && recoloured >= 3;
        },
        10},
       {"one coin: 1 EURO, 1 JOUEUR, and the coin's sound",
