@@ -124,7 +124,7 @@ bool Start(const Launch& launch, int* exitCode) {
 
   // The video that needs no display; the audio of the case. The pad's events reach a window without the
   // keyboard focus, which the offscreen video never gives.
-  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_setenv("SDL_VIDEODRIVER", launch.video.c_str(), 1);
   SDL_setenv("SDL_AUDIODRIVER", launch.audio.c_str(), 1);
   SDL_setenv("SDL_DISKAUDIOFILE", (gDriver.scratch / "audio.raw").string().c_str(), 1);
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -171,6 +171,10 @@ int End() {
 
 void Turn() {
   const double start = Now();
+  // SDL ends a round of polling at a sentinel it queues when it gathers the devices' events: one queued by
+  // the last wait would end this round before the events the test sent since. Taken away, the round
+  // gathers anew and puts its sentinel after them, so that everything sent is handled in this turn.
+  SDL_FlushEvent(SDL_POLLSENTINEL);
   DoEvents();
   gDriver.longestTurn = std::max(gDriver.longestTurn, Now() - start);
   if (gToolkit.window.unloaded) return;

@@ -21,6 +21,8 @@
 namespace game_driver {
 
 struct Launch {
+  // SDL_VIDEODRIVER for this run: "offscreen" needs no display; "x11" the X server of DISPLAY.
+  std::string video = "offscreen";
   // SDL_AUDIODRIVER for this run: "dummy" a device that plays nowhere, "disk" the samples into a file, a name
   // that SDL does not know no device at all.
   std::string audio = "dummy";
