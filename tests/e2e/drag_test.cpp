@@ -21,10 +21,17 @@ SDL_Window* Window() {
   return nullptr;
 }
 
+// The motions this test sends carry this mouse id; SDL's own, which the X server's pointer moves bring
+// at moments of their own, are kept out, so that a step is reported exactly when the case says so.
+constexpr Uint32 TEST_MOUSE = 77;
+
+int OnlyTheTestsMotions(void*, SDL_Event* e) { return e->type != SDL_MOUSEMOTION || e->motion.which == TEST_MOUSE; }
+
 void PushMouse(Uint32 type) {
   SDL_Event e{};
   e.type = type;
   if (type == SDL_MOUSEMOTION) {
+    e.motion.which = TEST_MOUSE;
     e.motion.windowID = SDL_GetWindowID(Window());
     e.motion.state = SDL_BUTTON_LMASK;
   } else {
@@ -51,6 +58,7 @@ TEST(Drag, TheWindowEndsWhereThePointerEndedWhateverMotionsSdlLeftOut) {
   gd::Launch launch;
   launch.video = "x11";
   ASSERT_TRUE(gd::Start(launch)) << gd::Said();
+  SDL_SetEventFilter(OnlyTheTestsMotions, nullptr);
   const DragCase cases[] = {
       {"every step reported", {{30, 20}, {60, 40}, {90, 60}, {120, 80}}, {true, true, true, true}, {120, 80}},
       {"the last step left out", {{368, 0}, {736, 0}, {1104, 0}, {1472, 0}}, {true, true, true, false}, {1472, 0}},
@@ -79,14 +87,14 @@ TEST(Drag, TheWindowEndsWhereThePointerEndedWhateverMotionsSdlLeftOut) {
         gd::Turn();
       }
     }
-    // The release is taken before any motion the X server sends after it.
     PushMouse(SDL_MOUSEBUTTONUP);
     gd::Turn();
     int x = 0, y = 0;
     SDL_GetWindowPosition(w, &x, &y);
     EXPECT_EQ(x, wx + c.moved.x);
     EXPECT_EQ(y, wy + c.moved.y);
-    // Motions after the release move nothing.
+    // The pointer's motions after the release move nothing.
+    PushMouse(SDL_MOUSEMOTION);
     gd::TurnFor(0.2);
     SDL_GetWindowPosition(w, &x, &y);
     EXPECT_EQ(x, wx + c.moved.x) << "after the release";
