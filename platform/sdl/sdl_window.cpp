@@ -74,9 +74,10 @@ void MouseEvent(const SDL_Event& e) {
     SDL_GetWindowPosition(gSdl.window, &d.windowX, &d.windowY);
   } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
     // SDL drops a motion whose place in the window equals the last one it reported, and a window that
-    // follows the pointer puts the pointer back at that place: a step can go unreported. The release
-    // puts the window where the pointer ended, whatever motions were lost.
-    if (d.moving && !FullScreen()) FollowPointer(d);
+    // follows the pointer puts the pointer back at that place: a step can go unreported, and so can every
+    // step of a quick drag. The release puts the window where the pointer ended, whatever motions were
+    // lost; a pointer still within a click's few pixels leaves it where it is.
+    if (d.pressed && !FullScreen()) FollowPointer(d);
     d = WindowDrag{};
   } else if (e.type == SDL_MOUSEMOTION && d.pressed && !FullScreen()) {
     FollowPointer(d);

@@ -125,28 +125,25 @@ shot_like fs-start-back "$attract" 2 "${ANIMATED[@]}"
 end_with_escape
 
 # ---- Without Wine's fonts -------------------------------------------------------------------------------------
-# The program runs in a mount namespace of its own in which Wine's fonts folder is empty.
+# Fontconfig pointed at a configuration of the test's own: the system's, with every file of Wine's fonts
+# folder refused, which the program's own addition of that folder goes through too. No privilege needed.
 wine=/usr/share/wine/fonts
-empty=$SHOTS/no-fonts
-mkdir -p "$empty"
-cat >"$SHOTS/without-wine.sh" <<EOF
-#!/usr/bin/env bash
-if [[ -d $wine ]]; then mount --bind "$empty" "$wine" || exit 97; fi
-exec "\$@"
+cat >"$SHOTS/no-wine.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
+  <selectfont><rejectfont><glob>$wine/*</glob></rejectfont></selectfont>
+</fontconfig>
 EOF
-chmod +x "$SHOTS/without-wine.sh"
-unshare_args=(-m)
-(($(id -u) == 0)) || unshare_args=(-r -m)
-unshare "${unshare_args[@]}" true || fail "cannot make a mount namespace (unshare ${unshare_args[*]})"
-without_wine() { unshare "${unshare_args[@]}" "$SHOTS/without-wine.sh" "$@"; }
+without_wine() { FONTCONFIG_FILE="$SHOTS/no-wine.conf" "$@"; }
 
 fallback=$SHOTS/fallback-reference.ppm
 without_wine "$REFERENCE" "$fallback" || fail "no reference picture without Wine's fonts"
 convert "$fallback" "$SHOTS/fallback-reference.png"
 real_zampo=$ZAMPO
 ZAMPO=$SHOTS/zampo-without-wine
-printf '#!/usr/bin/env bash\nexec unshare %s "%s" "%s" "$@"\n' "${unshare_args[*]}" "$SHOTS/without-wine.sh" \
-  "$real_zampo" >"$ZAMPO"
+printf '#!/usr/bin/env bash\nFONTCONFIG_FILE="%s" exec "%s" "$@"\n' "$SHOTS/no-wine.conf" "$real_zampo" >"$ZAMPO"
 chmod +x "$ZAMPO"
 
 open_screen 1024x768x24 96

@@ -1,0 +1,16 @@
+# The window's layout, "LEFT TOP WIDTH HEIGHT" of each control in the window, written by e2e_layout
+# (tests/e2e/layout_dump.cpp) from the game's own controls: do not edit, write it again.
+TITLE_BOX="4 68 441 29"
+SCORE_BOX="80 0 97 25"
+READY_BOX="140 292 169 33"
+PLAYER_BOX="140 340 169 33"
+COINS_BOX="4 468 441 25"
+PLAYERS_BOX="4 328 441 29"
+KEYS_BOX="0 536 441 13"
+FIELD_BOX="0 28 448 495"
+PAUSE_BOX="140 259 169 33"
+CREDIT_BOX="4 248 441 29"
+INSERT_BOX="4 404 441 29"
+SPEED_BOX="4 152 441 29"
+HISCORE_BOX="176 0 97 25"
+STATUS_BOX="0 520 448 32"
