@@ -38,7 +38,7 @@ TEST_F(Sound, MSwitchesTheSoundOffAndOnAndTheKeysCountMeanwhile) {
   EXPECT_GT(coin.loud, start.loud) << "the coin's sound was not heard";
 
   gd::Tap(SDLK_m);
-  ASSERT_TRUE(gd::WaitFor([] { return Muted != 0; }, 5));
+  ASSERT_TRUE(gd::WaitFor([] { return SoundMuted(); }, 5));
   const gd::Heard muted = gd::HeardSoFar();
   gd::Tap(SDLK_i);
   const gd::Heard mutedCoin = After(muted, 1);
@@ -47,7 +47,7 @@ TEST_F(Sound, MSwitchesTheSoundOffAndOnAndTheKeysCountMeanwhile) {
   EXPECT_EQ(gd::Text(frmZampo.lblCoins), "2 EUROS");
 
   gd::Tap(SDLK_m);
-  ASSERT_TRUE(gd::WaitFor([] { return Muted == 0; }, 5));
+  ASSERT_TRUE(gd::WaitFor([] { return !SoundMuted(); }, 5));
   const gd::Heard on = gd::HeardSoFar();
   gd::Tap(SDLK_i);
   EXPECT_GT(After(on, 1).loud, on.loud) << "the sound did not come back after M again";
