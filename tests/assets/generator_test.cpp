@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/assets/read_back.h"
+#include "tools/harness/temp_folder.h"
 
 namespace {
 
@@ -21,8 +22,7 @@ constexpr const char* FILES[] = {"level1.bmp",     "levelold.bmp",      "zampopi
 struct TempFolder {
   fs::path path;
   explicit TempFolder(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("zampo-assets-") + tag + "-XXXXXX")).string();
-    path = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    path = zampo_test::MakeTempFolder(fs::temp_directory_path(), std::string("zampo-assets-") + tag + "-");
   }
   ~TempFolder() {
     std::error_code ignored;

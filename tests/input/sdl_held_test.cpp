@@ -215,12 +215,12 @@ TEST(Gamepad, TheWestButtonStartsATwoPlayerGame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
   gAudioFile = testing::TempDir() + "zampo-held-" + std::to_string(getpid()) + ".raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", gAudioFile.c_str(), 1);
+  SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+  SDL_setenv("SDL_DISKAUDIOFILE", gAudioFile.c_str(), 1);
   // The offscreen driver's window never has the keyboard focus, without which SDL drops a pad's events.
-  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
   WindowUnload();

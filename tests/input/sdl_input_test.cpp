@@ -268,11 +268,11 @@ TEST_F(SdlGame, GamepadPlugSteerTapStartAndUnplugMidGame) {
 
 int main(int argc, char** argv) {
   // No display and no sound device needed: SDL's offscreen video and dummy audio drivers.
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   // SDL drops a pad's events while no window of the program has the keyboard focus, and the offscreen
   // driver's window never has it; a real window does while the player uses it.
-  setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
+  SDL_setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "frontend/frm_zampo.h"
@@ -11,6 +12,7 @@
 #include "maze/maze.h"
 #include "platform/headless/headless.h"
 #include "tools/harness/fresh.h"
+#include "tools/harness/temp_folder.h"
 
 namespace {
 
@@ -21,9 +23,8 @@ namespace fs = std::filesystem;
 struct Prefix {
   fs::path root, bin, data;
   Prefix() {
-    std::string pattern = (fs::temp_directory_path() / "zampo-prefix-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return;
-    root = pattern;
+    root = zampo_test::MakeTempFolder(fs::temp_directory_path(), "zampo-prefix-");
+    if (root.empty()) return;
     bin = root / "bin";
     data = (bin / ZAMPO_DATA_FROM_PROGRAM).lexically_normal();
     fs::create_directories(bin);
@@ -36,8 +37,7 @@ struct Prefix {
 };
 
 void Touch(const fs::path& file) {
-  std::FILE* f = std::fopen(file.c_str(), "w");
-  if (f) std::fclose(f);
+  std::ofstream(file).put('x');
 }
 
 // Files named by what the test puts where; "asked" is what the game asks for.

@@ -1,11 +1,12 @@
 #include "tests/platform/platform_test_util.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+
+#include "tools/harness/temp_folder.h"
 
 namespace platform_test {
 
@@ -26,9 +27,8 @@ const std::filesystem::path& OwnFolder() {
   static const struct Root {
     std::filesystem::path path;
     Root() {
-      std::string pattern = (std::filesystem::path(testing::TempDir()) / "zampo_platform.XXXXXX").string();
-      if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder under " + testing::TempDir());
-      path = pattern;
+      path = zampo_test::MakeTempFolder(testing::TempDir(), "zampo_platform.");
+      if (path.empty()) throw std::runtime_error("cannot make a folder under " + testing::TempDir());
     }
     ~Root() {
       std::error_code ignored;
@@ -55,8 +55,10 @@ std::string FreshFolder(const std::string& name) {
   return folder.string();
 }
 
+std::filesystem::path PathOf(const std::string& utf8) { return std::u8string(utf8.begin(), utf8.end()); }
+
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream f(path, std::ios::binary);
+  std::ofstream f(PathOf(path), std::ios::binary);
   f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 

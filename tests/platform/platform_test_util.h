@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ uint32_t PixelAt(SurfaceId s, int x, int y);
 // A fresh empty folder under the test's temporary folder.
 std::string FreshFolder(const std::string& name);
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// The path of a UTF-8 name, as the platform's paths are, for the standard library's files: its narrow
+// strings are in the ANSI code page on Windows.
+std::filesystem::path PathOf(const std::string& utf8);
 
 // A BMP file's bytes: a 14-byte file header, a 40-byte info header, an optional palette and the given
 // pixel data, which the caller lays out (rows padded to 4 bytes, bottom-up unless height < 0).

@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -174,12 +173,12 @@ int main(int argc, char** argv) {
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   gAudioFile = testing::TempDir() + "zampo-sound-" + std::to_string(getpid()) + ".raw";
   gFolder = testing::TempDir() + "zampo-sound-" + std::to_string(getpid());
-  if (mkdir(gFolder.c_str(), 0700) != 0) {
-    std::perror(gFolder.c_str());
+  if (std::error_code error; !std::filesystem::create_directory(gFolder, error)) {
+    std::fprintf(stderr, "%s: cannot make the folder\n", gFolder.c_str());
     return 1;
   }
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", gAudioFile.c_str(), 1);
+  SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+  SDL_setenv("SDL_DISKAUDIOFILE", gAudioFile.c_str(), 1);
   // The device as the program opens it when its window shows; it must be the one the test expects.
   platform::SdlOpenAudio();
   int rate = 0, channels = 0;

@@ -1,4 +1,5 @@
-// The program folder, the random source, sounds on the fake clock, and the fatal end.
+// The random source, sounds on the fake clock, and the fatal end. (The program folder is the system's:
+// linux_system_test.cpp, windows_system_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,20 +11,6 @@
 using namespace platform_test;
 
 namespace {
-
-TEST(ProgramFolder, IsTheFolderOfTheProgramFileWithoutTrailingSeparator) {
-  HeadlessReset();
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
-  const std::filesystem::path cwd = std::filesystem::current_path();
-  std::filesystem::current_path("/");  // the working directory does not matter
-  EXPECT_EQ(ProgramFolder(), exe.parent_path().string());
-  std::filesystem::current_path(cwd);
-  EXPECT_NE(ProgramFolder().back(), '/');
-  HeadlessSetProgramFolder("/some/where");
-  EXPECT_EQ(ProgramFolder(), "/some/where");
-  HeadlessReset();
-  EXPECT_EQ(ProgramFolder(), exe.parent_path().string());
-}
 
 TEST(Rnd, StaysInItsRangeAndRepeatsItsSequenceAfterReset) {
   HeadlessReset();

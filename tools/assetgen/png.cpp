@@ -65,7 +65,7 @@ std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels) {
+std::vector<uint8_t> PngBytes(int width, int height, const uint32_t* pixels) {
   std::vector<uint8_t> header;
   PutBig32(header, uint32_t(width));
   PutBig32(header, uint32_t(height));
@@ -85,7 +85,11 @@ bool WritePng(const std::string& path, int width, int height, const uint32_t* pi
   PutChunk(out, "IHDR", header);
   PutChunk(out, "IDAT", StoredZlib(raw));
   PutChunk(out, "IEND", {});
+  return out;
+}
 
+bool WritePng(const std::string& path, int width, int height, const uint32_t* pixels) {
+  const std::vector<uint8_t> out = PngBytes(width, height, pixels);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();

@@ -1,0 +1,34 @@
+#include "tests/platform/windows_test_util.h"
+
+#include <windows.h>
+
+#include <filesystem>
+
+namespace platform_test {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) { return std::filesystem::path(std::u8string(utf8.begin(), utf8.end())).wstring(); }
+
+}  // namespace
+
+HeldFile::HeldFile(const std::string& path, bool byteLock) {
+  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                               byteLock ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  handle_ = h;
+  OVERLAPPED all{};
+  ok_ = h != INVALID_HANDLE_VALUE && (!byteLock || LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &all));
+}
+
+HeldFile::~HeldFile() {
+  if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+}
+
+std::string ModuleFolder() {
+  wchar_t exe[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH * 4);
+  const std::u8string folder = std::filesystem::path(std::wstring(exe, n)).parent_path().u8string();
+  return std::string(folder.begin(), folder.end());
+}
+
+}  // namespace platform_test
