@@ -5,6 +5,7 @@ add_library(zampo_system STATIC
   linux/files.cpp
   linux/fonts.cpp
   linux/program.cpp
+  linux/loop.cpp
   linux/x11.cpp
   linux/xresources.cpp)
 target_include_directories(zampo_system PUBLIC ${PROJECT_SOURCE_DIR})
