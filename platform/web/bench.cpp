@@ -1,26 +1,31 @@
-// What the page's benchmark reads of the running program: how many times the timers of one interval have
-// fired. The count starts at the first call; it takes the scheduler's firing hook only while no recording
-// holds it (the page records nothing).
+// What the page's benchmark reads of the running program: how many times the timer of one interval has
+// fired since the first call. The count wraps that timer's handler (the game's own runs unchanged inside);
+// nothing of the game calls this, and a page that never asks runs without it.
 #include <emscripten.h>
 
 #include "platform/common/toolkit.h"
 
 namespace {
 
-int64_t gFirings[1001] = {};  // by interval in milliseconds
+TimerHandler gCounted = nullptr;  // the handler whose firings are counted
+double gFirings = 0;
 
-void CountFiring(int index, int64_t) {
-  const auto& timers = platform::gToolkit.timers.timers;
-  if (index < 0 || size_t(index) >= timers.size()) return;
-  const int64_t ms = timers[size_t(index)].intervalUs / 1000;
-  if (ms >= 0 && ms <= 1000) ++gFirings[ms];
+void Counting() {
+  ++gFirings;
+  gCounted();
 }
 
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE double zampo_timer_firings(int intervalMs) {
-  auto& hook = platform::gToolkit.timers.beforeFire;
-  if (hook == nullptr) hook = CountFiring;
-  if (intervalMs < 0 || intervalMs > 1000 || hook != CountFiring) return -1;
-  return double(gFirings[intervalMs]);
+  for (platform::TimerSlot& slot : platform::gToolkit.timers.timers) {
+    if (slot.intervalUs != int64_t(intervalMs) * 1000) continue;
+    if (slot.handler != Counting) {
+      if (gCounted != nullptr) return -1;  // counting another timer already
+      gCounted = slot.handler;
+      slot.handler = Counting;
+    }
+    return gFirings;
+  }
+  return -1;
 }
