@@ -10,6 +10,8 @@ if(NOT EXISTS ${ZAMPO_WEB_FACE})
   message(FATAL_ERROR "The page's face ${ZAMPO_WEB_FACE} is missing (Debian's fonts-wine has it)")
 endif()
 
+# -O2 by default; -Oz is smaller and slower to link.
+set(ZAMPO_WEB_LINK_OPT -O2 CACHE STRING "The optimisation of the page's program at its link")
 set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 # SHELL: each option a pair, as CMake would otherwise merge the repeated --preload-file.
 set(zampo_web_data "SHELL:--preload-file ${ZAMPO_WEB_FACE}@/tahoma.ttf")
@@ -24,8 +26,26 @@ target_sources(zampo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/bench.cpp)
 target_link_options(zampo PRIVATE ${zampo_web_data} -sLZ4=1
   -sMODULARIZE=1 -sEXPORT_NAME=createZampo -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[] -sEXPORTED_FUNCTIONS=[_main,_zampo_timer_firings] -sINCOMING_MODULE_JS_API=[canvas,wasmBinary,getPreloadedPackage,print,printErr,onExit,onAbort,preRun,arguments,locateFile]
-  -O2
+  ${ZAMPO_WEB_LINK_OPT}
   # Emscripten 3.1.6 leaves out two JavaScript helpers SDL 2.26 calls (a file: a "$" would not survive make).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.json)
 list(TRANSFORM ZAMPO_ASSET_FILES PREPEND ${bin}/ OUTPUT_VARIABLE zampo_web_assets)
 set_property(TARGET zampo APPEND PROPERTY LINK_DEPENDS ${zampo_web_assets} ${ZAMPO_WEB_FACE})
+
+# Every other program of the build (the tests, the soak, the benchmarks, the tools) runs under Node, as
+# CMake's emulator, on the real disk: their pictures and sounds are beside them as on the desktop, and
+# their exit code is main's.
+function(zampo_node_programs folder)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE" AND NOT target STREQUAL "zampo" AND NOT target STREQUAL "zampo_assetgen")
+      target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${folders})
+    zampo_node_programs(${sub})
+  endforeach()
+endfunction()
+zampo_node_programs(${PROJECT_SOURCE_DIR})

@@ -4,7 +4,8 @@ add_library(zampo_system STATIC
   web/files.cpp
   web/fonts.cpp
   web/program.cpp
-  web/desktop.cpp)
+  web/desktop.cpp
+  web/settings.cpp)
 target_include_directories(zampo_system PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(zampo_system PUBLIC PkgConfig::SDL2)
 set(ZAMPO_SDL_SCREEN web/screen.cpp)

@@ -122,29 +122,41 @@ test('the page loads and shows the attract screen at the window layout\'s places
 
 test('a coin and a game raise the score', async () => {
   const { page } = main;
-  const before = await look(page, BOX.coins);
   // A key's way to the screen: from the key-down the page sees to the first picture that shows the coin.
-  await page.evaluate(([box, picture]) => {
-    const instance = window.zampoPage.instance;
-    window.keyToScreen = null;
-    window.addEventListener('keydown', () => { window.keyDownAt = performance.now(); }, { capture: true, once: true });
-    const canvas = document.getElementById('canvas');
-    const s = Math.min(canvas.width / picture.w, canvas.height / picture.h);
-    const left = Math.round((canvas.width - picture.w * s) / 2), top = Math.round((canvas.height - picture.h * s) / 2);
-    const rect = [Math.ceil(left + box[0] * s), Math.ceil(top + box[1] * s), Math.floor(box[2] * s), Math.floor(box[3] * s)];
-    const first = canvas.getContext('2d').getImageData(...rect).data.join();
-    instance.zampoOnPresent = () => {
-      if (window.keyDownAt === undefined || window.keyToScreen !== null) return;
-      if (canvas.getContext('2d').getImageData(...rect).data.join() !== first) {
-        window.keyToScreen = performance.now() - window.keyDownAt;
-        instance.zampoOnPresent = null;
-      }
-    };
-  }, [BOX.coins, PICTURE]);
-  await page.keyboard.press('i');
-  await waitFor(page, BOX.coins, (s) => s.hash !== before.hash);
-  await page.waitForFunction(() => window.keyToScreen !== null);
-  figures.push(`key to screen (I, the coin's label): ${(await page.evaluate(() => window.keyToScreen)).toFixed(2)} ms`);
+  // Three coins: the page's first key also wakes its sound, which takes the browser a moment.
+  const latencies = [];
+  for (let coin = 1; coin <= 3; coin++) {
+    const before = await look(page, BOX.coins);
+    await page.evaluate(([box, picture]) => {
+      const instance = window.zampoPage.instance;
+      window.keyToScreen = null;
+      window.keyDownAt = undefined;
+      window.addEventListener('keydown', () => { window.keyDownAt = performance.now(); }, { capture: true, once: true });
+      const canvas = document.getElementById('canvas');
+      const s = Math.min(canvas.width / picture.w, canvas.height / picture.h);
+      const left = Math.round((canvas.width - picture.w * s) / 2), top = Math.round((canvas.height - picture.h * s) / 2);
+      const rect = [Math.ceil(left + box[0] * s), Math.ceil(top + box[1] * s), Math.floor(box[2] * s), Math.floor(box[3] * s)];
+      const sum = () => {
+        const d = new Uint32Array(canvas.getContext('2d').getImageData(...rect).data.buffer);
+        let h = 0;
+        for (let i = 0; i < d.length; i++) h = (Math.imul(h, 31) + d[i]) | 0;
+        return h;
+      };
+      const first = sum();
+      instance.zampoOnPresent = () => {
+        if (window.keyDownAt === undefined || window.keyToScreen !== null) return;
+        if (sum() !== first) {
+          window.keyToScreen = performance.now() - window.keyDownAt;
+          instance.zampoOnPresent = null;
+        }
+      };
+    }, [BOX.coins, PICTURE]);
+    await page.keyboard.press('i');
+    await waitFor(page, BOX.coins, (s) => s.hash !== before.hash);
+    await page.waitForFunction(() => window.keyToScreen !== null);
+    latencies.push((await page.evaluate(() => window.keyToScreen)).toFixed(1));
+  }
+  figures.push(`key to screen (I, the coin's label), three coins: ${latencies.join(', ')} ms`);
 
   const score = await look(page, BOX.score);
   await page.keyboard.press('1');
