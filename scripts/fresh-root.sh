@@ -20,6 +20,8 @@
 #                   in a private Xvfb, to the end it was recorded with
 #     wayland       bash scripts/setup.sh wayland, then tests/wayland/check.sh on check's build (when the
 #                   checkout has it)
+#     web           bash scripts/test-web.sh: the browser build with the release's Emscripten, its tests under
+#                   Node and the page in headless Chromium (when the checkout has it)
 #     shell         a shell in /src of the root, reading stdin (for looking around; the copy is removed after,
 #                   unless ZAMPO_ROOT_KEEP=1)
 #   e.g. fresh-root.sh trixie check install build/zampo_1.0.0_amd64.deb
@@ -266,6 +268,13 @@ while [[ $# -gt 0 ]]; do
         code=0; SDL_AUDIODRIVER=dummy timeout 1800 build/bin/zampo --replay tests/replay/two-players.zrp || code=$?
         xvfb_stop; echo "replay: exit $code (0: the same end as recorded, 1: another end)"; exit $code' ||
         failed+=(replay)
+      ;;
+    web)
+      if [[ -f "$here/scripts/test-web.sh" ]]; then
+        inside web "bash scripts/test-web.sh" || failed+=(web)
+      else
+        echo "fresh-root: no scripts/test-web.sh in this checkout, web step left out"
+      fi
       ;;
     wayland)
       if [[ -f "$here/tests/wayland/check.sh" ]]; then

@@ -6,6 +6,8 @@
 #   3. build-fuzz/  the picture and sound fuzzers (clang, libFuzzer), briefly;
 #   4. the Debian package of build/: lintian, the desktop entry and metainfo validators, and the program run
 #                   from the package's files unpacked into a scratch root and from a moved install prefix;
+#   Web.            the browser build (scripts/test-web.sh): Debian's Emscripten, the unit and in-process
+#                   tests under Node, the served page in headless Chromium;
 #   5. Debian 13:   a fresh trixie root (scripts/fresh-root.sh, cached under /var/cache/zampo-roots and made
 #                   again weekly) builds the committed HEAD and runs the unit and headless tests there (and the
 #                   Wayland check when the checkout has one); then the package of stage 4, made on this
@@ -33,6 +35,11 @@ fi
 echo "== package"
 bash "$here/tests/package/check_package.sh" "$here/build"
 
+if [[ -f "$here/scripts/test-web.sh" ]]; then
+  echo "== Web"
+  bash "$here/scripts/test-web.sh"
+fi
+
 if [[ -n "${ZAMPO_SKIP_DEBIAN13:-}" ]]; then
   echo "== Debian 13: left out (ZAMPO_SKIP_DEBIAN13 is set)"
   exit 0
@@ -44,4 +51,4 @@ sudo=""
 # The real program's tests (end-to-end, robustness) ran here already; there the unit tests, the headless
 # games and the soak.
 $sudo env ZAMPO_ROOT_CTEST="-LE 'sanitize|fuzz' -E '^(e2e|robust)_'" \
-  bash "$here/scripts/fresh-root.sh" trixie check wayland install "$here"/build/deb/zampo_*.deb
+  bash "$here/scripts/fresh-root.sh" trixie check wayland web install "$here"/build/deb/zampo_*.deb

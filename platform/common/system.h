@@ -11,6 +11,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace platform {
 
@@ -62,6 +63,13 @@ int64_t MonotonicUs();
 // signal may end it early (the caller looks at its queue and waits again). Called by the message loop's
 // wait for the next timer and by a sound's hold.
 void SleepUntilUs(int64_t untilUs);
+// Waits up to ms milliseconds for the next event of SDL's queue and takes it (true); false when none came
+// in that time. Called by the message loop's wait for its next timer.
+bool WaitForEvent(SDL_Event* event, int ms);
+// The message loop has ended, with the program's exit code. Where main's return does not end the program
+// (the page's program, whose main returns to no one once it has waited under asyncify) the half ends it
+// here; elsewhere nothing. Called by RunMessageLoop of the real backend just before it returns.
+void ProgramEnding(int code);
 
 // ---- The program ------------------------------------------------------------------------------------------
 // Each half also defines ProgramStart of platform/platform.h: the command line in UTF-8 and the console of

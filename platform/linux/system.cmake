@@ -5,6 +5,7 @@ add_library(zampo_system STATIC
   linux/files.cpp
   linux/fonts.cpp
   linux/program.cpp
+  linux/loop.cpp
   linux/settings_store.cpp
   linux/x11.cpp
   linux/xresources.cpp)

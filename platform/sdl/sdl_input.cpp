@@ -187,7 +187,9 @@ void WindowChanged(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: gInput.focused = false; break;
     case SDL_WINDOWEVENT_FOCUS_GAINED: gInput.focused = true; break;
-    case SDL_WINDOWEVENT_MINIMIZED: gInput.minimised = true; break;
+    // A hidden window is away as a minimised one: in the page, the tab gone to the background.
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN: gInput.minimised = true; break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN: gInput.minimised = false; break;
     default: return;

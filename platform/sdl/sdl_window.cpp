@@ -126,7 +126,7 @@ void WaitForWork() {
   if (left >= 1000) {
     SDL_Event e;
     const int ms = int(std::min<int64_t>(left / 1000, 1000));
-    if (SDL_WaitEventTimeout(&e, ms)) {
+    if (WaitForEvent(&e, ms)) {
       HandleEvent(e);
       return;
     }
@@ -249,6 +249,7 @@ int RunMessageLoop() {
   gSdl.ending = true;
   const int code = ToolkitFinishRun();  // a recording's end, a replay's comparison
   CloseEverything();
+  ProgramEnding(code);
   return code;
 }
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The browser build's tests (sets up what they need first, as root or with sudo):
+#   1. the unit and in-process game tests, built with Emscripten and run under Node by ctest, the desktop's
+#      recording tests/replay/two-players.zrp among them;
+#   2. the site of scripts/build-web.sh, served on 127.0.0.1, in Debian's headless Chromium through
+#      playwright-core (tests/web, its version pinned in package-lock.json): the page loads, the attract
+#      screen, a coin and a game, a hidden page, 2 x 2 blocks at a 2x pixel ratio, Esc and a new program,
+#      no console error; it prints the page's figures (bytes, time to the attract screen, tick rate, key to
+#      screen).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+out=${ZAMPO_WEB_BUILD:-$here/build-web}
+jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo=sudo
+
+ZAMPO_WEB_TESTS=ON bash "$here/scripts/build-web.sh"
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+echo "== web: unit and in-process tests under Node"
+cmake --build "$out/cmake" -j"$jobs"
+# SDL's own video and sound under Node have no page to draw in or play through: the SDL backend's tests
+# run in the page (stage 2), not here.
+ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E '^(Sdl|sdl_)'
+
+echo "== web: the page in headless Chromium"
+if ! command -v chromium >/dev/null; then
+  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends chromium >/dev/null
+fi
+( cd "$here/tests/web" && { [[ -d node_modules/playwright-core ]] && npm ls --silent >/dev/null 2>&1 || npm ci --silent --no-audit --no-fund; } )
+log=$(mktemp)
+node "$here/scripts/web/serve.js" "$out/site" 0 >"$log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null; rm -f "$log"' EXIT
+for _ in $(seq 100); do [[ -s "$log" ]] && break; sleep 0.05; done
+url=$(head -n1 "$log")
+[[ "$url" == http://127.0.0.1:* ]] || { echo "test-web: the server did not start: $(cat "$log")" >&2; exit 1; }
+(cd "$here/tests/web" && ZAMPO_WEB_URL="$url" node --test e2e.test.js)

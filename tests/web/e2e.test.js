@@ -1,0 +1,245 @@
+// The served site in headless Chromium: the page loads and shows the attract screen where the window
+// layout puts its labels, a coin and a game raise the score, a hidden page holds the game, a 2x device
+// pixel ratio gives 2 x 2 blocks, Esc gives the play-again screen from which a key starts a new program,
+// and nothing is written to the console as an error. It also prints the page's figures: bytes
+// transferred, the time to the attract screen, the tick rate and a key's way to the screen.
+//   ZAMPO_WEB_URL=http://127.0.0.1:PORT/ node --test e2e.test.js   (scripts/test-web.sh serves the site)
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { chromium } = require('playwright-core');
+
+const URL_ = process.env.ZAMPO_WEB_URL;
+const CHROMIUM = process.env.ZAMPO_CHROMIUM || '/usr/bin/chromium';
+const PICTURE = { w: 448, h: 553 };
+// Label boxes of the window (frontend/frm_zampo.cpp), in the picture's pixels: x, y, w, h. The play field's
+// labels lie on the surface at y = 28.
+const BOX = {
+  title: [4, 68, 441, 29], speed: [4, 152, 441, 29], coins: [4, 468, 441, 25],
+  score: [80, 0, 97, 25], pause: [140, 28 + 231, 169, 33], field: [0, 28, 448, 495],
+  betweenTitleAndSpeed: [4, 100, 441, 48],
+};
+
+let browser;
+const problems = [];  // console errors and page errors, of every page
+const figures = [];
+
+function watch(page, what) {
+  page.on('console', (m) => { if (m.type() === 'error') problems.push(`${what}: console: ${m.text()}`); });
+  page.on('pageerror', (e) => problems.push(`${what}: page error: ${e.message}`));
+}
+
+async function open(options, what) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  watch(page, what);
+  const responses = [];
+  page.on('requestfinished', async (request) => {
+    const sizes = await request.sizes().catch(() => null);
+    const response = await request.response();
+    if (sizes && response) responses.push({ url: request.url(), bytes: sizes.responseBodySize,
+                                            encoding: (await response.allHeaders())['content-encoding'] || '' });
+  });
+  await page.goto(URL_);
+  await page.waitForFunction(() => window.zampoPage && window.zampoPage.instance &&
+                                   window.zampoPage.instance.zampoFirstFrame, null, { timeout: 20000 });
+  return { context, page, responses };
+}
+
+// What the canvas shows in a box of the picture, mapped through the fit the program lays the picture out
+// by on a full screen: the largest size with the shape kept, centred. A margin of one canvas pixel keeps
+// the filtered edges out. Counts the pixels of each colour class and gives a signature of the box.
+async function look(page, box) {
+  return page.evaluate(([box, picture]) => {
+    const canvas = document.getElementById('canvas');
+    const s = Math.min(canvas.width / picture.w, canvas.height / picture.h);
+    const left = Math.round((canvas.width - picture.w * s) / 2), top = Math.round((canvas.height - picture.h * s) / 2);
+    const x = Math.ceil(left + box[0] * s) + 1, y = Math.ceil(top + box[1] * s) + 1;
+    const w = Math.floor(box[2] * s) - 2, h = Math.floor(box[3] * s) - 2;
+    const d = canvas.getContext('2d').getImageData(x, y, w, h).data;
+    const n = { yellow: 0, blue: 0, white: 0, green: 0, red: 0, lit: 0 };
+    let hash = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      const r = d[i], g = d[i + 1], b = d[i + 2];
+      hash = (Math.imul(hash, 31) + (r << 16 | g << 8 | b)) | 0;
+      if (r + g + b > 90) n.lit++;
+      if (r > 180 && g > 180 && b < 100) n.yellow++;
+      else if (b > 180 && r < 90 && g < 90) n.blue++;
+      else if (r > 180 && g > 180 && b > 180) n.white++;
+      else if (g > 150 && r < 100 && b < 100) n.green++;
+      else if (r > 180 && g < 90 && b < 90) n.red++;
+    }
+    n.hash = hash;
+    return n;
+  }, [box, PICTURE]);
+}
+
+async function waitFor(page, box, predicate, timeout = 10000) {
+  const start = Date.now();
+  for (;;) {
+    const seen = await look(page, box);
+    if (predicate(seen)) return seen;
+    if (Date.now() - start > timeout) assert.fail(`not seen within ${timeout} ms: ${JSON.stringify(seen)}`);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+  }
+}
+
+function state(page) { return page.evaluate(() => window.zampoPage.state); }
+
+before(async () => {
+  assert.ok(URL_, 'ZAMPO_WEB_URL names the served site');
+  browser = await chromium.launch({ executablePath: CHROMIUM, args: ['--autoplay-policy=no-user-gesture-required'] });
+});
+after(async () => {
+  if (browser) await browser.close();
+  for (const f of figures) console.log('# ' + f);
+});
+
+let main;  // the page at 1x that the game tests share, in order
+
+test('the page loads and shows the attract screen at the window layout\'s places', async () => {
+  main = await open({ viewport: { width: 900, height: 700 }, deviceScaleFactor: 1 }, '1x');
+  const { page, responses } = main;
+  const firstFrame = await page.evaluate(() => window.zampoPage.instance.zampoFirstFrame);
+  figures.push(`attract screen's first picture ${firstFrame.toFixed(0)} ms after the page's start`);
+  const title = await waitFor(page, BOX.title, (s) => s.yellow > 200);
+  assert.equal(title.blue, 0);
+  const speed = await look(page, BOX.speed);
+  assert.ok(speed.blue > 200, `"VITESSE NORMALE" is blue in its box: ${JSON.stringify(speed)}`);
+  const between = await look(page, BOX.betweenTitleAndSpeed);
+  assert.equal(between.lit, 0, 'nothing between the title and the speed');
+  const coins = await look(page, BOX.coins);
+  assert.ok(coins.white > 100, `"0 EURO" is white in its box: ${JSON.stringify(coins)}`);
+  const score = await look(page, BOX.score);
+  assert.ok(score.green > 20 && score.red === 0, `the score "0" is green: ${JSON.stringify(score)}`);
+  let plain = 0, packed = 0;
+  for (const r of responses) { packed += r.bytes; }
+  for (const name of ['index.html', 'zampo-page.js', 'zampo-sizes.js', 'zampo.js', 'zampo.wasm', 'zampo.data']) {
+    plain += await page.evaluate(async (n) => (await (await fetch(n, { headers: { 'Accept-Encoding': 'identity' } })).arrayBuffer()).byteLength, name);
+  }
+  figures.push(`transferred ${packed} bytes as served (gzip: ${responses.filter((r) => r.encoding === 'gzip').length} of ${responses.length} files); the site's files unpacked ${plain} bytes`);
+});
+
+test('a coin and a game raise the score', async () => {
+  const { page } = main;
+  // A key's way to the screen: from the key-down the page sees to the first picture that shows the coin.
+  // Three coins: the page's first key also wakes its sound, which takes the browser a moment.
+  const latencies = [];
+  for (let coin = 1; coin <= 3; coin++) {
+    const before = await look(page, BOX.coins);
+    await page.evaluate(([box, picture]) => {
+      const instance = window.zampoPage.instance;
+      window.keyToScreen = null;
+      window.keyDownAt = undefined;
+      window.addEventListener('keydown', () => { window.keyDownAt = performance.now(); }, { capture: true, once: true });
+      const canvas = document.getElementById('canvas');
+      const s = Math.min(canvas.width / picture.w, canvas.height / picture.h);
+      const left = Math.round((canvas.width - picture.w * s) / 2), top = Math.round((canvas.height - picture.h * s) / 2);
+      const rect = [Math.ceil(left + box[0] * s), Math.ceil(top + box[1] * s), Math.floor(box[2] * s), Math.floor(box[3] * s)];
+      const sum = () => {
+        const d = new Uint32Array(canvas.getContext('2d').getImageData(...rect).data.buffer);
+        let h = 0;
+        for (let i = 0; i < d.length; i++) h = (Math.imul(h, 31) + d[i]) | 0;
+        return h;
+      };
+      const first = sum();
+      instance.zampoOnPresent = () => {
+        if (window.keyDownAt === undefined || window.keyToScreen !== null) return;
+        if (sum() !== first) {
+          window.keyToScreen = performance.now() - window.keyDownAt;
+          instance.zampoOnPresent = null;
+        }
+      };
+    }, [BOX.coins, PICTURE]);
+    await page.keyboard.press('i');
+    await waitFor(page, BOX.coins, (s) => s.hash !== before.hash);
+    await page.waitForFunction(() => window.keyToScreen !== null);
+    latencies.push((await page.evaluate(() => window.keyToScreen)).toFixed(1));
+  }
+  figures.push(`key to screen (I, the coin's label), three coins: ${latencies.join(', ')} ms`);
+
+  const score = await look(page, BOX.score);
+  await page.keyboard.press('1');
+  // The maze shows: the play field lit.
+  await waitFor(page, BOX.field, (s) => s.lit > 20000);
+  await page.keyboard.down('ArrowLeft');
+  const firings = await page.evaluate(() => window.zampoPage.instance._zampo_timer_firings(10));
+  const t0 = Date.now();
+  const later = await waitFor(page, BOX.score, (s) => s.green > score.green * 1.5, 15000);
+  await page.keyboard.up('ArrowLeft');
+  assert.equal(later.red, 0);
+  // The tick rate: the 10 ms timer's firings over two seconds of play, counted in the program.
+  const start = await page.evaluate(() => [performance.now(), window.zampoPage.instance._zampo_timer_firings(10)]);
+  await page.waitForFunction((t) => performance.now() - t > 2000, start[0]);
+  const end = await page.evaluate(() => [performance.now(), window.zampoPage.instance._zampo_timer_firings(10)]);
+  assert.ok(firings >= 0 && end[1] > start[1], 'the tick runs');
+  figures.push(`tick rate in the page: ${((end[1] - start[1]) * 1000 / (end[0] - start[0])).toFixed(1)} firings/s of the 10 ms timer (score raised within ${Date.now() - t0} ms)`);
+});
+
+test('a hidden page holds the game, and it goes on when the page shows again', async () => {
+  const { page } = main;
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+    Object.defineProperty(document, 'visibilityState', { value: h ? 'hidden' : 'visible', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await waitFor(page, BOX.pause, (s) => s.yellow > 100);
+  const held = await look(page, BOX.field);
+  // Half a second is fifty ticks: a game that went on would have moved its ghosts.
+  const t = await page.evaluate(() => performance.now());
+  await page.waitForFunction((t0) => performance.now() - t0 > 500, t);
+  assert.equal((await look(page, BOX.field)).hash, held.hash, 'nothing moved while the page was hidden');
+  await setHidden(false);
+  await waitFor(page, BOX.field, (s) => s.hash !== held.hash);
+});
+
+test('Esc gives the play-again screen, and a key starts a new program at the attract screen', async () => {
+  const { page } = main;
+  const fresh = await open({ viewport: { width: 900, height: 700 } }, 'score of a fresh page');
+  const zero = await look(fresh.page, BOX.score);
+  await fresh.context.close();
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.zampoPage.state === 'ended');
+  assert.equal(await page.isVisible('#again'), true);
+  assert.match(await page.textContent('#again'), /Appuyez sur une touche pour rejouer/);
+  await page.keyboard.press('x');
+  await page.waitForFunction(() => window.zampoPage.state === 'running' && window.zampoPage.starts === 2 &&
+                                   window.zampoPage.instance && window.zampoPage.instance.zampoFirstFrame);
+  assert.equal(await page.isVisible('#again'), false);
+  await waitFor(page, BOX.title, (s) => s.yellow > 200);
+  // A new program: the score is 0 again (the high score is what a program keeps).
+  assert.equal((await look(page, BOX.score)).hash, zero.hash);
+  // And it takes the keyboard: a coin shows.
+  const coins = await look(page, BOX.coins);
+  await page.keyboard.press('i');
+  await waitFor(page, BOX.coins, (s) => s.hash !== coins.hash);
+  await main.context.close();
+});
+
+test('a 2x device pixel ratio gives 2 x 2 blocks', async () => {
+  const { page, context } = await open({ viewport: { width: 448, height: 553 }, deviceScaleFactor: 2 }, '2x');
+  await waitFor(page, BOX.title, (s) => s.yellow > 800);
+  const result = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const d = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let odd = 0, lit = 0;
+    const at = (x, y) => ((y * canvas.width + x) * 4);
+    for (let y = 0; y + 1 < canvas.height; y += 2)
+      for (let x = 0; x + 1 < canvas.width; x += 2) {
+        const p = at(x, y);
+        for (const q of [at(x + 1, y), at(x, y + 1), at(x + 1, y + 1)])
+          if (d[p] !== d[q] || d[p + 1] !== d[q + 1] || d[p + 2] !== d[q + 2]) odd++;
+        if (d[p] + d[p + 1] + d[p + 2] > 90) lit++;
+      }
+    return { width: canvas.width, height: canvas.height, odd, lit };
+  });
+  assert.deepEqual([result.width, result.height], [896, 1106]);
+  assert.ok(result.lit > 1000, 'the picture is there');
+  assert.equal(result.odd, 0, 'every picture pixel is a 2 x 2 block of one colour');
+  await context.close();
+});
+
+test('no page wrote an error to the console', () => {
+  assert.deepEqual(problems, []);
+});
