@@ -1,4 +1,4 @@
-// Every test starts from the program-start state, game and platform alike.
+// Every test, soak run, replay fuzz and benchmark starts from the program-start state, game and platform alike.
 #pragma once
 
 // The game records all zero and the headless platform at its start (no window, clock 0, keys up).

@@ -1,5 +1,5 @@
 // What a player should see on the play field, worked out from the board's state alone, for tests that
-// compare it with what the game drew.
+// compare it with what the game drew, and for the soak's check of sprite traces.
 #pragma once
 
 #include <cstdint>
