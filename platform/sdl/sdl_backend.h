@@ -3,7 +3,9 @@
 // input has a header of its own, sdl_input.h; what the system gives around SDL is platform/common/system.h.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // ---- The window and the sound (sdl_window.cpp, sdl_sound.cpp) ----------------------------------------------
 namespace platform {
@@ -23,6 +25,9 @@ bool SdlSilenceAudioForExit();
 // Stops the sound and frees every sound kept, so the next play of each file reads it anew; the device stays
 // as it is. Part of SdlCloseAudio; the sound fuzzer calls it between two inputs.
 void SdlForgetSounds();
+// The bytes of samples the mixer was handed for the file at path, read and kept as SoundPlay would (0 for a
+// file that gives no sound of its own, or without a device). For the sound tests.
+size_t SdlSoundBytes(const std::string& path);
 
 // Holds the thread until the monotonic time untilUs, as a sound played to its end does, taking only the
 // quit meanwhile (Esc, the window manager's close, SIGINT / SIGTERM): then the window unloads and the

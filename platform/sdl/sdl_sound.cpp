@@ -155,6 +155,11 @@ void SdlForgetSounds() {
   gSound.byPath.clear();
 }
 
+size_t SdlSoundBytes(const std::string& path) {
+  const LoadedSound& sound = SoundFor(path);
+  return sound.chunk != nullptr && sound.chunk != gSound.defaultSound.chunk ? sound.chunk->alen : 0;
+}
+
 void SdlCloseAudio() {
   if (!SdlSilenceAudioForExit()) return;
   Mix_CloseAudio();

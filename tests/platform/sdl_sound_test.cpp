@@ -61,6 +61,7 @@ struct Wav {
   uint16_t bits = 16;
   uint32_t frames = 0, extra = 0;
   uint32_t value = 0;  // one sample as the file stores it
+  uint16_t block = 0;  // the block size the header declares, when not that of one frame
 };
 std::vector<uint8_t> WavBytes(const Wav& w) {
   const uint32_t block = w.channels * w.bits / 8;
@@ -74,7 +75,7 @@ std::vector<uint8_t> WavBytes(const Wav& w) {
   Put(b, w.channels, 2);
   Put(b, w.rate, 4);
   Put(b, w.rate * block, 4);
-  Put(b, block, 2);
+  Put(b, w.block != 0 ? w.block : block, 2);
   Put(b, w.bits, 2);
   for (char c : std::string("data")) b.push_back(uint8_t(c));
   Put(b, data, 4);
@@ -164,6 +165,25 @@ TEST(SdlSound, ASoundOfNoWholeFrameIsHeardAsNothingAndFreedOnce) {
     }
     platform::SdlForgetSounds();
   }
+}
+
+// A file whose header declares blocks of half a frame, which SDL reads, can end its data in half a frame: the
+// mixer is handed only the whole frames, converted or not, never the half frame past them.
+TEST(SdlSound, TheMixerIsHandedWholeFramesOnly) {
+  platform::SdlForgetSounds();
+  struct Case {
+    const char* name;
+    Wav wav;
+  } cases[] = {
+      {"device-format-half-frame", {.channels = 2, .frames = 100, .extra = 2, .value = 8000, .block = 2}},
+      {"float-stereo-half-frame",
+       {.tag = 3, .channels = 2, .bits = 32, .frames = 100, .extra = 4, .value = FloatBits(0.25f), .block = 4}},
+  };
+  for (const Case& c : cases) {
+    const std::string path = WriteWav(c.name, c.wav);
+    EXPECT_EQ(platform::SdlSoundBytes(path), size_t(c.wav.frames) * BYTES_PER_FRAME) << c.name;
+  }
+  platform::SdlForgetSounds();
 }
 
 }  // namespace
