@@ -6,6 +6,9 @@
 #   3. build-fuzz/  the picture and sound fuzzers (clang, libFuzzer), briefly;
 #   4. the Debian package of build/: lintian, the desktop entry and metainfo validators, and the program run
 #                   from the package's files unpacked into a scratch root and from a moved install prefix;
+#   Windows.        the Windows build (scripts/build-windows.sh, scripts/test-windows.sh): MinGW-w64 with the
+#                   libraries cross-built from Debian's sources (cached), the unit and in-process tests under
+#                   Wine, the zip's program played in an Xvfb, the installer installed and removed. amd64 only.
 #   5. Debian 13:   a fresh trixie root (scripts/fresh-root.sh, cached under /var/cache/zampo-roots and made
 #                   again weekly) builds the committed HEAD and runs the unit and headless tests there (and the
 #                   Wayland check when the checkout has one); then the package of stage 4, made on this
@@ -32,6 +35,15 @@ fi
 
 echo "== package"
 bash "$here/tests/package/check_package.sh" "$here/build"
+
+if [[ -f "$here/scripts/test-windows.sh" ]]; then
+  if [[ "$(dpkg --print-architecture)" == amd64 ]]; then
+    echo "== Windows"
+    ZAMPO_JOBS=$jobs bash "$here/scripts/test-windows.sh"
+  else
+    echo "== Windows: left out: Wine runs the 64-bit Windows build on amd64 only, this is $(dpkg --print-architecture)"
+  fi
+fi
 
 if [[ -n "${ZAMPO_SKIP_DEBIAN13:-}" ]]; then
   echo "== Debian 13: left out (ZAMPO_SKIP_DEBIAN13 is set)"
