@@ -28,8 +28,6 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY Zampo)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Zampo)
 set(CPACK_PACKAGE_EXECUTABLES zampo Zampo)  # the Start menu's entry
 set(CPACK_STRIP_FILES ON)
-set(CPACK_ARCHIVE_WINDOWS_FILE_NAME zampo-${PROJECT_VERSION}-windows-x64)
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 # The installer: for the user who runs it, without administrator rights, in the folder Windows keeps for a
 # user's programs; an uninstaller listed among the installed apps; /S installs and uninstalls silently.
 set(CPACK_NSIS_PACKAGE_NAME Zampo)
@@ -45,19 +43,26 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt)
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
+# Each package its own name: zampo-VERSION-windows-x64.zip, zampo-VERSION-setup.exe.
 set(CPACK_PACKAGE_FILE_NAME zampo-${PROJECT_VERSION}-setup)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/cpack-names.cmake
+     "if(CPACK_GENERATOR STREQUAL \"ZIP\")\n  set(CPACK_PACKAGE_FILE_NAME zampo-${PROJECT_VERSION}-windows-x64)\nendif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack-names.cmake)
 
-# CMake's own installer script asks for administrator rights and installs for every user when it has
+# CMake's own installer script is a 32-bit program that asks for administrator rights and installs for every user when it has
 # them. Ours is the same script made per-user: drawn from CMake's at configure time, so that it follows the
 # CMake it runs with, and found first through CPACK_MODULE_PATH.
 set(nsis_template ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
 file(READ ${nsis_template} template)
 string(REPLACE "RequestExecutionLevel admin" "RequestExecutionLevel user" template "${template}")
+# A 64-bit installer, as the game is: Debian's NSIS has the amd64 stubs, and a 64-bit Windows (or Wine
+# without its 32-bit half) then needs nothing else to run it.
+string(REPLACE "  ;Name and file" "  Target amd64-unicode\n  ;Name and file" template "${template}")
 string(REPLACE "SetShellVarContext all" "SetShellVarContext current" template "${template}")
 string(REPLACE "StrCpy $SV_ALLUSERS \"AllUsers\"" "StrCpy $SV_ALLUSERS \"JustMe\"" template "${template}")
 string(REPLACE "StrCpy $INSTDIR \"$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\"" "" template "${template}")
 string(REPLACE "HKLM \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" "SHCTX \"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" template "${template}")
-foreach(needed "RequestExecutionLevel user" "SetShellVarContext current")
+foreach(needed "RequestExecutionLevel user" "SetShellVarContext current" "Target amd64-unicode")
   string(FIND "${template}" "${needed}" at)
   if(at LESS 0)
     message(FATAL_ERROR "CMake's NSIS script changed: ${needed} could not be put in")

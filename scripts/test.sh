@@ -6,6 +6,9 @@
 #   3. build-fuzz/  the picture and sound fuzzers (clang, libFuzzer), briefly;
 #   4. the Debian package of build/: lintian, the desktop entry and metainfo validators, and the program run
 #                   from the package's files unpacked into a scratch root and from a moved install prefix;
+#   Windows.        the Windows build (scripts/build-windows.sh, scripts/test-windows.sh): MinGW-w64 with the
+#                   libraries cross-built from Debian's sources (cached), the unit and in-process tests under
+#                   Wine, the zip's program played in an Xvfb, the installer installed and removed. amd64 only.
 #   Web.            the browser build (scripts/test-web.sh): Debian's Emscripten, the unit and in-process
 #                   tests under Node, the served page in headless Chromium;
 #   5. Debian 13:   a fresh trixie root (scripts/fresh-root.sh, cached under /var/cache/zampo-roots and made
@@ -34,6 +37,15 @@ fi
 
 echo "== package"
 bash "$here/tests/package/check_package.sh" "$here/build"
+
+if [[ -f "$here/scripts/test-windows.sh" ]]; then
+  if [[ "$(dpkg --print-architecture)" == amd64 ]]; then
+    echo "== Windows"
+    ZAMPO_JOBS=$jobs bash "$here/scripts/test-windows.sh"
+  else
+    echo "== Windows: left out: Wine runs the 64-bit Windows build on amd64 only, this is $(dpkg --print-architecture)"
+  fi
+fi
 
 if [[ -f "$here/scripts/test-web.sh" ]]; then
   echo "== Web"

@@ -1,3 +1,4 @@
+// The settings store, one function set per half of the platform (platform/<system>/).
 #pragma once
 
 #include <string>

@@ -90,7 +90,10 @@ std::FILE* OpenRegularFile(const std::string& path, std::string* reason, bool or
   if (!pipe) {
     const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-      *reason = SystemMessage(GetLastError());
+      const DWORD error = GetLastError();
+      // The C library's words, as on Linux, for the commonest reason of all.
+      *reason = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? std::strerror(ENOENT)
+                                                                               : SystemMessage(error);
       return nullptr;
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) {

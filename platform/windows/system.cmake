@@ -1,14 +1,15 @@
 # The Windows half (MinGW-w64): wide-character files, the installed fonts, MessageBoxW, the parent's
-# console, per-monitor DPI awareness.
+# console, per-monitor DPI awareness, the settings in %APPDATA%\Zampo.
 add_library(zampo_system STATIC
   windows/files.cpp
   windows/fonts.cpp
   windows/program.cpp
-  windows/desktop.cpp)
+  windows/desktop.cpp
+  windows/settings.cpp)
 target_include_directories(zampo_system PUBLIC ${PROJECT_SOURCE_DIR})
 # Every program has a main of its own (the game's, GoogleTest's): none is renamed to SDL2main's SDL_main.
 target_compile_definitions(zampo_system PUBLIC SDL_MAIN_HANDLED UNICODE _UNICODE)
-target_link_libraries(zampo_system PUBLIC PkgConfig::SDL2 shell32 user32 gdi32 advapi32)
+target_link_libraries(zampo_system PUBLIC PkgConfig::SDL2 shell32 user32 gdi32 advapi32 ole32 uuid)
 
 # What every program needs beside it to start: the libraries cross-built for Windows, the threads library
 # of the compiler (the C++ runtime is linked into each program), and the face that Wine lacks. Copied

@@ -1,9 +1,11 @@
 // The generator makes the same bytes on every run, and the build leaves exactly its output beside the
 // programs.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -30,8 +32,12 @@ struct TempFolder {
   }
 };
 
+// The generator beside the test program, as the build leaves it, through the system's shell. Windows'
+// cmd.exe takes off the first and the last quote of a command that has more than two: the whole command is
+// quoted once more there.
 int RunGenerator(const fs::path& folder) {
-  std::string command = std::string("\"") + ZAMPO_ASSETGEN + "\" \"" + folder.string() + "\"";
+  std::string command = "\"" + AssetFolder() + ZAMPO_ASSETGEN + "\" \"" + folder.string() + "\"";
+  if (std::strcmp(SDL_GetPlatform(), "Windows") == 0) command = "\"" + command + "\"";
   return std::system(command.c_str());
 }
 

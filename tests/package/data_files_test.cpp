@@ -2,6 +2,7 @@
 // folder of the prefix it is installed in, wherever that prefix has been moved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,8 +97,10 @@ TEST(GameFilePath, AGameStartsFromAnInstalledPrefixAlone) {
     LoadGamePicture(LEVEL_ORIGINAL);
     ADD_FAILURE() << "a missing picture did not end the game";
   } catch (const PlatformFatalError& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find((prefix.bin / "levelold.bmp").string()), std::string::npos) << message;
+    // Whichever separators the system writes: Windows takes both.
+    std::string message = e.what();
+    std::replace(message.begin(), message.end(), '\\', '/');
+    EXPECT_NE(message.find((prefix.bin / "levelold.bmp").generic_string()), std::string::npos) << message;
   }
 }
 

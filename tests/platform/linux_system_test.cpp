@@ -1,8 +1,10 @@
-// The program folder as Linux tells it: /proc/self/exe.
+// The program folder as Linux tells it (/proc/self/exe), and the faces fontconfig finds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "platform/common/system.h"
+#include "platform/common/text.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -19,6 +21,21 @@ TEST(ProgramFolder, IsTheFolderOfTheProgramFileWithoutTrailingSeparator) {
   EXPECT_EQ(ProgramFolder(), "/some/where");
   HeadlessReset();
   EXPECT_EQ(ProgramFolder(), exe.parent_path().string());
+}
+
+// Wine's Tahoma where fonts-wine is installed, found in its folder that fontconfig does not index; DejaVu
+// Sans in place of a face nowhere.
+TEST(Fonts, TahomaFromWinesFontsAndDejaVuInPlaceOfAFaceNowhere) {
+  platform::TextFont* font = platform::FontFor("Tahoma", 18);
+  ASSERT_NE(font, nullptr);
+  if (std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf")) {
+    EXPECT_EQ(platform::FontFile(font), "/usr/share/wine/fonts/tahoma.ttf");
+  }
+  platform::TextFont* missing = platform::FontFor("No Such Face Anywhere", 18);
+  ASSERT_NE(missing, nullptr) << "a missing face falls back to an installed one";
+  if (std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
+    EXPECT_EQ(platform::FontFile(missing), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  }
 }
 
 }  // namespace

@@ -211,15 +211,10 @@ TEST(Fonts, TahomaOrItsReplacementAtWholePixelSizes) {
     platform::TextFont* font = platform::FontFor("Tahoma", c.points);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(platform::FontPixels(font), c.pixels);
-    if (std::filesystem::exists("/usr/share/wine/fonts/tahoma.ttf")) {
-      EXPECT_EQ(platform::FontFile(font), "/usr/share/wine/fonts/tahoma.ttf");
-    }
   }
+  // Which files the system gives: linux_system_test.cpp, windows_system_test.cpp.
   platform::TextFont* missing = platform::FontFor("No Such Face Anywhere", 18);
   ASSERT_NE(missing, nullptr) << "a missing face falls back to an installed one";
-  if (std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) {
-    EXPECT_EQ(platform::FontFile(missing), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  }
 }
 
 }  // namespace

@@ -22,10 +22,10 @@ struct Case {
   const char* reason;  // empty: the file loads
 };
 
-// A folder holding a good file under several names, a folder named like one, and two held files.
+// A folder holding a good file under several names, a folder named like one, and a held file.
 std::string MakeOddFolder(const std::string& tag, const std::vector<uint8_t>& good, const std::string& ext) {
   const std::string folder = FreshFolder(tag);
-  for (const std::string name : {"good", "UPPER", "held", "locked"}) WriteFile(folder + "/" + name + ext, good);
+  for (const std::string name : {"good", "UPPER", "held"}) WriteFile(folder + "/" + name + ext, good);
   std::filesystem::create_directory(PathOf(folder + "/folder" + ext));
   // A folder named in French, Greek and Japanese: the narrow C functions would take its name in the ANSI
   // code page, which holds at most one of them.
@@ -48,8 +48,7 @@ std::vector<Case> CasesFor(const std::string& ext) {
       {"/CON", "a name Windows keeps for a device"},
       {"/com1" + ext, "a name Windows keeps for a device"},
       {"/held" + ext, "another program holds it locked"},
-      {"/locked" + ext, "another program holds it locked"},
-      {"/missing" + ext, "not"},  // Windows' own words: "the system cannot find the file specified"
+      {"/missing" + ext, "No such file"},
   };
 }
 
@@ -57,8 +56,8 @@ const std::vector<uint32_t> PIXELS = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF
 
 TEST(PictureLoad, RefusesWhatIsNoFileOnWindowsAndFindsWideNamesInAnyCase) {
   const std::string folder = MakeOddFolder("pictures", Bmp24(3, 2, PIXELS), ".bmp");
-  const HeldFile held(folder + "/held.bmp", false), locked(folder + "/locked.bmp", true);
-  ASSERT_TRUE(held.ok() && locked.ok());
+  const HeldFile held(folder + "/held.bmp");
+  ASSERT_TRUE(held.ok());
   for (const Case& c : CasesFor(".bmp")) {
     HeadlessReset();
     std::string error;
@@ -76,8 +75,8 @@ TEST(PictureLoad, RefusesWhatIsNoFileOnWindowsAndFindsWideNamesInAnyCase) {
 
 TEST(SoundPlay, RefusesWhatIsNoFileOnWindowsForTheDefaultSound) {
   const std::string folder = MakeOddFolder("sounds", WavBytes(8000, 2400), ".wav");  // 300 ms
-  const HeldFile held(folder + "/held.wav", false), locked(folder + "/locked.wav", true);
-  ASSERT_TRUE(held.ok() && locked.ok());
+  const HeldFile held(folder + "/held.wav");
+  ASSERT_TRUE(held.ok());
   HeadlessReset();
   for (const Case& c : CasesFor(".wav")) {
     const std::string path = folder + c.name;

@@ -12,12 +12,10 @@ std::wstring Wide(const std::string& utf8) { return std::filesystem::path(std::u
 
 }  // namespace
 
-HeldFile::HeldFile(const std::string& path, bool byteLock) {
-  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                               byteLock ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0, nullptr, OPEN_EXISTING, 0, nullptr);
+HeldFile::HeldFile(const std::string& path) {
+  const HANDLE h = CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   handle_ = h;
-  OVERLAPPED all{};
-  ok_ = h != INVALID_HANDLE_VALUE && (!byteLock || LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &all));
+  ok_ = h != INVALID_HANDLE_VALUE;
 }
 
 HeldFile::~HeldFile() {

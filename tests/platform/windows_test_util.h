@@ -6,11 +6,12 @@
 
 namespace platform_test {
 
-// A file held open by "another program" until the object goes: without sharing (as an editor saving it
-// does) or shared but with every byte locked (as a database does). ok tells whether the hold was taken.
+// A file held open by "another program" until the object goes, without sharing, as an editor saving it
+// does. ok tells whether the hold was taken. (Wine does not hold other handles to a byte-range lock, so the
+// loader's check of one is not tried here.)
 class HeldFile {
  public:
-  HeldFile(const std::string& path, bool byteLock);
+  explicit HeldFile(const std::string& path);
   ~HeldFile();
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;

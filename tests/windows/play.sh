@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The zip's program as a Windows player has it, under Wine in a private Xvfb with a window manager: unpacked
+# into a folder whose name is no ASCII, the attract screen at its places in Tahoma, a coin and a game whose
+# score rises, F11 to full screen and back, Esc ending with 0; then, on a display of 192 dpi (Wine's
+# LogPixels), the window at twice its size.
+#   tests/windows/play.sh ZIP WINEPREFIX
+# The shared helpers are the Linux end-to-end tests' (tests/e2e/lib.sh): $ZAMPO is a wrapper that starts the
+# unpacked program under Wine.
+set -euo pipefail
+zip=$1
+export WINEPREFIX=$2
+here=$(cd "$(dirname "$0")/../.." && pwd)
+unpacked=$(mktemp -d "${TMPDIR:-/tmp}/zampo-windows.XXXXXX")
+folder="$unpacked/Jeux Zampo été Ζάμπο"
+mkdir -p "$folder"
+(cd "$folder" && cmake -E tar xf "$zip")
+program=$(find "$folder" -name zampo.exe | head -n 1)
+[[ -n "$program" ]] || { echo "FAIL: no zampo.exe in $zip" >&2; exit 1; }
+ZAMPO="$unpacked/zampo-under-wine"
+printf '#!/bin/bash\nexec "%s/scripts/wine-run.sh" "%s" "$@"\n' "$here" "$program" >"$ZAMPO"
+chmod +x "$ZAMPO"
+ZAMPO_TEST_KEEP=${ZAMPO_TEST_KEEP:-$here/build-windows/test-failures}
+source "$here/tests/e2e/lib.sh"
+# lib.sh's cleanup keeps the run's files when the status it is called with is a failure.
+on_exit() {
+  local status=$?
+  (exit "$status") || cleanup || true
+  ((status == 0)) && cleanup
+  rm -rf "$unpacked"
+  return "$status"
+}
+trap on_exit EXIT
+
+# The display's dots per inch as Wine reads them, set in the prefix before the program starts.
+set_dpi() {
+  WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver --wait
+}
+
+attract_screen() {
+  local f=$1 size
+  size=$(identify -format '%wx%h' "$f")
+  [[ "$size" == "448x553" ]] || fail "window client area is $size, expected 448x553"
+  expect_at_least 30 "$f" 0 0 73 25 '#00FF00' 10% "SCORE in green at the left"
+  expect_at_least 10 "$f" 80 0 96 25 '#00FF00' 10% "the score 0 in green"
+  expect_at_least 60 "$f" 273 0 172 25 '#FF0000' 10% "MEILLEUR SCORE in red"
+  expect_at_least 100 "$f" 4 68 441 29 '#FFFF00' 10% "the title in yellow"
+  expect_none "$f" 0 30 448 37 '#FFFF00' 10% "nothing yellow above the title"
+  expect_at_least 80 "$f" 4 152 441 29 '#0000FF' 10% "the speed in blue"
+  expect_at_least 40 "$f" 4 468 441 25 '#FFFFFF' 10% "the coins in white"
+  expect_at_least 60 "$f" 0 536 448 13 '#C0C0C0' 30% "the key line in the status bar"
+}
+
+start_xvfb 1024x768x24
+start_wm || fail "no window manager"
+set_dpi 96
+start_game
+shot_until 60 attract attract_screen
+echo "ok: the attract screen at its places, from a folder named $(basename "$folder")"
+cp "$SHOT" "$SHOTS/kept-attract.png"
+
+one_coin() { expect_at_least 30 "$1" 4 328 441 29 '#FFFFFF' 10% "the player choice after one coin"; }
+key i
+shot_until 15 one-coin one_coin
+playing_field() { expect_none "$1" 4 68 441 29 '#FFFF00' 0% "the title is covered by the play field"; }
+key 1
+shot_until 15 ready playing_field
+before=$(shot playing)
+score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the score did not change while moving"; }
+xdotool keydown Left
+shot_until 40 moved score_rose
+xdotool keyup Left
+cp "$SHOT" "$SHOTS/kept-game.png"
+echo "ok: a one-player game whose score rises"
+
+window_size() { xdotool getwindowgeometry "$WID" | sed -n 's/.*Geometry: //p'; }
+key F11
+wait_for 15 bash -c "xdotool getwindowgeometry $WID | grep -q 'Geometry: 1024x768'" || fail "no full screen within 15 s: $(window_size)"
+echo "ok: F11 gives the full screen"
+key F11
+wait_for 15 bash -c "xdotool getwindowgeometry $WID | grep -q 'Geometry: 448x553'" || fail "the window not back within 15 s: $(window_size)"
+echo "ok: F11 again gives the window back ($(window_size))"
+end_with_escape
+
+# 192 dpi: the desktop's scale of 2, on a screen where twice the window fits.
+xvfb_stop
+stop_wm
+start_xvfb 1600x1200x24
+start_wm || fail "no window manager"
+set_dpi 192
+start_game
+wait_for 60 bash -c "xdotool getwindowgeometry $WID | grep -q 'Geometry: 896x1106'" || fail "no window of 896x1106 within 60 s: $(window_size)"
+title_twice() { expect_at_least 400 "$1" 8 136 882 58 '#FFFF00' 10% "the title in yellow, twice as large"; }
+shot_until 60 attract-192dpi title_twice
+cp "$SHOT" "$SHOTS/kept-attract-192dpi.png"
+echo "ok: at 192 dpi the window is twice as large ($(window_size))"
+end_with_escape
+set_dpi 96
+[[ -z "${ZAMPO_WINDOWS_SHOTS:-}" ]] || cp "$SHOTS"/kept-*.png "$ZAMPO_WINDOWS_SHOTS"/
