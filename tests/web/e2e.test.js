@@ -120,6 +120,25 @@ test('the page loads and shows the attract screen at the window layout\'s places
   figures.push(`transferred ${packed} bytes as served (gzip: ${responses.filter((r) => r.encoding === 'gzip').length} of ${responses.length} files); the site's files unpacked ${plain} bytes`);
 });
 
+test('a gamepad of the Gamepad API steers as on the desktop: Back inserts a coin', async () => {
+  const { page } = main;
+  const before = await look(page, BOX.coins);
+  // A pad of the standard mapping, as the browser hands it over: its Back button is button 8.
+  await page.evaluate(() => {
+    const pad = { id: 'Test Pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+    const e = new Event('gamepadconnected');
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  });
+  // Held until the coin shows: SDL reads the pads as its loop turns.
+  await page.evaluate(() => { const p = window.testPad; p.buttons[8] = { pressed: true, value: 1 }; p.timestamp++; });
+  await waitFor(page, BOX.coins, (s) => s.hash !== before.hash);
+  await page.evaluate(() => { const p = window.testPad; p.buttons[8] = { pressed: false, value: 0 }; p.timestamp++; });
+});
+
 test('a coin and a game raise the score', async () => {
   const { page } = main;
   // A key's way to the screen: from the key-down the page sees to the first picture that shows the coin.
