@@ -19,9 +19,21 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 echo "== web: unit and in-process tests under Node"
 cmake --build "$out/cmake" -j"$jobs"
-# SDL's own video and sound under Node have no page to draw in or play through: the SDL backend's tests
-# run in the page (stage 2), not here.
-ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E '^(Sdl|sdl_)'
+# Left out under Node, each for what Node or Emscripten does not give, never for the program's own code:
+#   SdlSound.*              SDL's sound has no audio device under Node; the page plays it (stage 2);
+#   the special files and the pipe: Node's file calls wait on a FIFO, where the desktop's open does not, and
+#                           the page has neither FIFOs nor pipes;
+#   ScreenOptions.AScaleOutOfRangeSaysWhy, Replay.EachSpoiledRecording...: GoogleTest catches stderr by
+#                           its descriptor, which Emscripten's stderr is not;
+#   Generator.TwoRuns...    starts the generator with system(), which Emscripten has not;
+#   ProgramFolder.*, Fonts.TahomaOrItsReplacement..., WiderFace.*: hold the desktop's answers (the program's
+#                           file in /proc/self/exe, Wine's fonts folder, a wider installed face), where the
+#                           page has its own (the script's folder, the one face of its data).
+left_out='^(SdlSound\.|PictureLoad\.RefusesSpecialFiles|SoundPlay\.RefusesSpecialFiles|'
+left_out+='Replay\.AFileThatIsNoRecordingByItsKindOrSize|Replay\.ARecordingThroughAPipe|'
+left_out+='ScreenOptions\.AScaleOutOfRangeSaysWhy|Replay\.EachSpoiledRecording|Generator\.TwoRuns|'
+left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|WiderFace\.)'
+ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 120
 
 echo "== web: the page in headless Chromium"
 if ! command -v chromium >/dev/null; then

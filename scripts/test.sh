@@ -13,8 +13,9 @@
 #                   tests under Node, the served page in headless Chromium;
 #   5. Debian 13:   a fresh trixie root (scripts/fresh-root.sh, cached under /var/cache/zampo-roots and made
 #                   again weekly) builds the committed HEAD and runs the unit and headless tests there (and the
-#                   Wayland check when the checkout has one); then the package of stage 4, made on this
-#                   machine, installs with apt in another fresh trixie root and plays. Needs root or sudo.
+#                   Wayland check when the checkout has one, and the web tests with Debian 13's Emscripten);
+#                   then the package of stage 4, made on this machine, installs with apt in another fresh
+#                   trixie root and plays. Needs root or sudo.
 #                   ZAMPO_SKIP_DEBIAN13=1 leaves it out.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -13,8 +13,15 @@ endif()
 # -O2 by default; -Oz is smaller and slower to link.
 set(ZAMPO_WEB_LINK_OPT -O2 CACHE STRING "The optimisation of the page's program at its link")
 set(bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+# The face beside the pictures, where the tests under Node find it as the page finds it in its data.
+add_custom_command(OUTPUT ${bin}/tahoma.ttf
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${bin}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ZAMPO_WEB_FACE} ${bin}/tahoma.ttf
+  DEPENDS ${ZAMPO_WEB_FACE} VERBATIM)
+add_custom_target(zampo_web_face DEPENDS ${bin}/tahoma.ttf)
+add_dependencies(zampo_assets zampo_web_face)
 # SHELL: each option a pair, as CMake would otherwise merge the repeated --preload-file.
-set(zampo_web_data "SHELL:--preload-file ${ZAMPO_WEB_FACE}@/tahoma.ttf")
+set(zampo_web_data "SHELL:--preload-file ${bin}/tahoma.ttf@/tahoma.ttf")
 foreach(file ${ZAMPO_ASSET_FILES})
   list(APPEND zampo_web_data "SHELL:--preload-file ${bin}/${file}@/${file}")
 endforeach()
@@ -30,7 +37,7 @@ target_link_options(zampo PRIVATE ${zampo_web_data} -sLZ4=1
   # Emscripten 3.1.6 leaves out two JavaScript helpers SDL 2.26 calls (a file: a "$" would not survive make).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.json)
 list(TRANSFORM ZAMPO_ASSET_FILES PREPEND ${bin}/ OUTPUT_VARIABLE zampo_web_assets)
-set_property(TARGET zampo APPEND PROPERTY LINK_DEPENDS ${zampo_web_assets} ${ZAMPO_WEB_FACE})
+set_property(TARGET zampo APPEND PROPERTY LINK_DEPENDS ${zampo_web_assets} ${bin}/tahoma.ttf)
 
 # Every other program of the build (the tests, the soak, the benchmarks, the tools) runs under Node, as
 # CMake's emulator, on the real disk: their pictures and sounds are beside them as on the desktop, and

@@ -5,12 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-std::string AssetFolder() {
-  char* base = SDL_GetBasePath();
-  std::string folder = base ? base : "./";
-  SDL_free(base);
-  return folder;
-}
+#include "platform/common/system.h"
+
+// The program's own folder, as the system's half tells it: SDL's base path is the page's root in the
+// browser build, whose tests run under Node beside their files.
+std::string AssetFolder() { return platform::ExecutableFolder() + "/"; }
 
 LoadedPicture LoadPicture(const std::string& path) {
   LoadedPicture picture;

@@ -49,10 +49,12 @@ async function open(options, what) {
 // What the canvas shows in a box of the picture, mapped through the fit the program lays the picture out
 // by on a full screen: the largest size with the shape kept, centred. A margin of one canvas pixel keeps
 // the filtered edges out. Counts the pixels of each colour class and gives a signature of the box.
-async function look(page, box) {
-  return page.evaluate(([box, picture]) => {
+// With whole, the picture is taken at the largest whole scale that fits instead (F10, pixel-perfect).
+async function look(page, box, whole = false) {
+  return page.evaluate(([box, picture, whole]) => {
     const canvas = document.getElementById('canvas');
-    const s = Math.min(canvas.width / picture.w, canvas.height / picture.h);
+    const fit = Math.min(canvas.width / picture.w, canvas.height / picture.h);
+    const s = whole ? Math.max(1, Math.floor(fit)) : fit;
     const left = Math.round((canvas.width - picture.w * s) / 2), top = Math.round((canvas.height - picture.h * s) / 2);
     const x = Math.ceil(left + box[0] * s) + 1, y = Math.ceil(top + box[1] * s) + 1;
     const w = Math.floor(box[2] * s) - 2, h = Math.floor(box[3] * s) - 2;
@@ -71,13 +73,13 @@ async function look(page, box) {
     }
     n.hash = hash;
     return n;
-  }, [box, PICTURE]);
+  }, [box, PICTURE, whole]);
 }
 
-async function waitFor(page, box, predicate, timeout = 10000) {
+async function waitFor(page, box, predicate, timeout = 10000, whole = false) {
   const start = Date.now();
   for (;;) {
-    const seen = await look(page, box);
+    const seen = await look(page, box, whole);
     if (predicate(seen)) return seen;
     if (Date.now() - start > timeout) assert.fail(`not seen within ${timeout} ms: ${JSON.stringify(seen)}`);
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
@@ -118,6 +120,25 @@ test('the page loads and shows the attract screen at the window layout\'s places
     plain += await page.evaluate(async (n) => (await (await fetch(n, { headers: { 'Accept-Encoding': 'identity' } })).arrayBuffer()).byteLength, name);
   }
   figures.push(`transferred ${packed} bytes as served (gzip: ${responses.filter((r) => r.encoding === 'gzip').length} of ${responses.length} files); the site's files unpacked ${plain} bytes`);
+});
+
+test('a gamepad of the Gamepad API steers as on the desktop: Back inserts a coin', async () => {
+  const { page } = main;
+  const before = await look(page, BOX.coins);
+  // A pad of the standard mapping, as the browser hands it over: its Back button is button 8.
+  await page.evaluate(() => {
+    const pad = { id: 'Test Pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+                  axes: [0, 0, 0, 0], buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.testPad = pad;
+    navigator.getGamepads = () => [pad];
+    const e = new Event('gamepadconnected');
+    e.gamepad = pad;
+    window.dispatchEvent(e);
+  });
+  // Held until the coin shows: SDL reads the pads as its loop turns.
+  await page.evaluate(() => { const p = window.testPad; p.buttons[8] = { pressed: true, value: 1 }; p.timestamp++; });
+  await waitFor(page, BOX.coins, (s) => s.hash !== before.hash);
+  await page.evaluate(() => { const p = window.testPad; p.buttons[8] = { pressed: false, value: 0 }; p.timestamp++; });
 });
 
 test('a coin and a game raise the score', async () => {
@@ -237,6 +258,21 @@ test('a 2x device pixel ratio gives 2 x 2 blocks', async () => {
   assert.deepEqual([result.width, result.height], [896, 1106]);
   assert.ok(result.lit > 1000, 'the picture is there');
   assert.equal(result.odd, 0, 'every picture pixel is a 2 x 2 block of one colour');
+  await context.close();
+});
+
+test('F10 shows the picture pixel-perfect, at the largest whole scale, and F10 again fills the page', async () => {
+  const { page, context } = await open({ viewport: { width: 900, height: 700 }, deviceScaleFactor: 1 }, 'F10');
+  await waitFor(page, BOX.title, (s) => s.yellow > 200);
+  await page.keyboard.press('F10');
+  // 553 lines fit 700 once: the picture at scale 1, centred, its title where scale 1 puts it.
+  const title = await waitFor(page, BOX.title, (s) => s.yellow > 200, 10000, true);
+  assert.equal(title.blue, 0);
+  assert.ok((await look(page, BOX.speed, true)).blue > 200);
+  assert.equal((await look(page, BOX.title)).yellow, 0, 'the title is no longer where the filled picture has it');
+  await page.keyboard.press('F10');
+  await waitFor(page, BOX.title, (s) => s.yellow > 200);
+  assert.equal((await look(page, BOX.title, true)).yellow, 0, 'the title is no longer where scale 1 has it');
   await context.close();
 });
 
