@@ -39,6 +39,8 @@ if [[ "${1:-}" == "wayland" ]]; then
   # output with wtype's virtual keyboard for Esc and the close, ImageMagick to read the screenshots.
   rows+=(
     "weston - weston-screenshooter" "sway - swaymsg" "wtype - wtype" "imagemagick - convert"
+    # tests/wayland/scales.sh: sway's desktop colour and its screenshots, at the output's own pixels.
+    "swaybg - swaybg" "grim - grim"
     "libgl1-mesa-dri - -" "procps - ps"
     # X11 beside Wayland: the game must take X11.
     "xvfb - Xvfb" "x11-utils - xwininfo"

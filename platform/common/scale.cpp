@@ -2,22 +2,37 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 
 namespace platform {
 
-int DesktopScale(double xftDpi, const std::string& gdkScale, int usableW, int usableH, int pictureW, int pictureH) {
+int WholeScale(double desktop, int usableW, int usableH, int pictureW, int pictureH) {
   int scale = 1;
+  if (desktop >= 1) scale = int(std::min<double>(std::floor(desktop + 0.5), MAX_SCALE));
+  while (scale > 1 && (int64_t(pictureW) * scale > usableW || int64_t(pictureH) * scale > usableH)) --scale;
+  return scale;
+}
+
+int DesktopScale(double xftDpi, const std::string& gdkScale, int usableW, int usableH, int pictureW, int pictureH) {
   char* end = nullptr;
   errno = 0;
   const long gdk = gdkScale.empty() ? 0 : std::strtol(gdkScale.c_str(), &end, 10);
-  if (!gdkScale.empty() && errno == 0 && *end == '\0' && gdk >= 1)
-    scale = int(std::min<long>(gdk, MAX_SCALE));
-  else if (xftDpi >= 96)
-    scale = int(std::min<double>(xftDpi / 96.0, MAX_SCALE));
-  while (scale > 1 && (int64_t(pictureW) * scale > usableW || int64_t(pictureH) * scale > usableH)) --scale;
-  return scale;
+  const bool whole = !gdkScale.empty() && errno == 0 && *end == '\0' && gdk >= 1;
+  const double desktop = whole ? double(std::min<long>(gdk, MAX_SCALE)) : xftDpi / 96.0;
+  return WholeScale(desktop, usableW, usableH, pictureW, pictureH);
+}
+
+int UnitsFor(int pixels, double perUnit) {
+  if (pixels <= 0) return 0;
+  if (!(perUnit >= 1.0 / 120 && perUnit <= 120)) return pixels;  // no scale an output has: as X11 counts
+  // The scale in 120ths, n; u units are u n / 120 pixels, a whole number when u is a multiple of `step`.
+  const int64_t n = std::llround(perUnit * 120);
+  const int64_t step = 120 / std::gcd(n, int64_t(120));
+  const int64_t units = (int64_t(pixels) * 120 + n - 1) / n;
+  return int((units + step - 1) / step * step);
 }
 
 PictureLayout LayoutPicture(int screenW, int screenH, int pictureW, int pictureH, int scale) {

@@ -12,10 +12,25 @@ namespace platform {
 
 constexpr int MAX_SCALE = 8;
 
-// The scale the desktop asks for: GDK_SCALE when it is a whole number of at least 1 (gdkScale is its
-// value, or empty when unset), else the Xft.dpi resource divided by 96 and rounded down (xftDpi <= 0 when
-// there is none); then lowered until a picture of pictureW x pictureH fits the usable area. At least 1.
+// The whole scale for a desktop whose scale is `desktop` (1.5 at 150 %): the nearest, halves up, so that
+// 125 % gives 1 and 150 % and 175 % give 2 (a 175 % laptop screen rounded down would get the smallest
+// window), from 1 to MAX_SCALE; then lowered until a picture of pictureW x pictureH fits the usable area,
+// counted in the same pixels. At least 1.
+int WholeScale(double desktop, int usableW, int usableH, int pictureW, int pictureH);
+
+// The scale an X11 desktop asks for: GDK_SCALE when it is a whole number of at least 1 (gdkScale is its
+// value, or empty when unset), else the whole scale nearest the Xft.dpi resource divided by 96 (xftDpi <= 0
+// when there is none), as WholeScale takes it.
 int DesktopScale(double xftDpi, const std::string& gdkScale, int usableW, int usableH, int pictureW, int pictureH);
+
+// The window's size in units for a picture of `pixels` on an output of `perUnit` pixels a unit (its scale,
+// perhaps fractional: a whole number of 120ths, as Wayland's fractional scaling gives it): the fewest units
+// that are a whole number of pixels, and at least `pixels`. A compositor places a window at any unit, which
+// at a fractional scale may fall between two pixels; rounded there, a window of a whole number of pixels
+// still covers exactly that many, so its buffer is shown one pixel for one, where one of 552.5 pixels
+// (442 units at 125 %) would be shown 552 or 553 high by where it lies, resampled. The spare pixels are the
+// margin: none at 100 %, 175 % or 200 % for the game's picture, 1 or 2 at 150 % and 250 %, up to 4 at 125 %.
+int UnitsFor(int pixels, double perUnit);
 
 // Where the picture lies on a screen of screenW x screenH: at `scale`, or at the largest whole scale that
 // fits when that is smaller (full screen asks for MAX_SCALE), centred; never smaller than 1 nor above

@@ -66,8 +66,9 @@ void SdlScreenClose();
 // Whether SDL's video runs on Wayland.
 bool SdlOnWayland();
 // How many pixels of the window's surface one unit of its size is: the output's scale under Wayland
-// (the window is made with SDL_WINDOW_ALLOW_HIGHDPI), 1 under X11. Called on the new window.
-int SdlPixelsPerUnit(SDL_Window* window);
+// (the window is made with SDL_WINDOW_ALLOW_HIGHDPI), fractional where the compositor scales so (1.5 at
+// 150 %), 1 under X11. Called on the new window.
+double SdlPixelsPerUnit(SDL_Window* window);
 
 }  // namespace platform
 

@@ -39,6 +39,7 @@ struct ScreenState {
   int scale = 1;                        // the window's whole scale k
   bool fullScreen = false;
   bool pixelPerfect = false;            // full screen keeps the largest whole scale (F10 switches)
+  bool fullScreenOnceShown = false;     // Wayland: full screen asked for, after the first frame as a window
   SDL_Surface* composedInto = nullptr;  // the window surface last presented to, to notice a new one
   int composedW = 0, composedH = 0;
   PictureLayout layout;                 // where the picture lies on that surface, at a whole scale
@@ -57,9 +58,11 @@ bool IsXrgb(const SDL_PixelFormat* f) {
 }
 
 // The desktop's scale: under X11 as X11 programs read it, from Xft.dpi or GDK_SCALE; under Wayland the
-// scale of the output, in the window's pixels per unit of its size, which the usable area counts in.
-int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height, int perUnit) {
-  if (SdlOnWayland()) return DesktopScale(96.0 * perUnit, "", usable.w * perUnit, usable.h * perUnit, width, height);
+// scale of the output, in the window's pixels per unit of its size, which the usable area counts in. Either
+// way the whole scale nearest it.
+int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height, double perUnit) {
+  if (SdlOnWayland())
+    return WholeScale(perUnit, int(usable.w * perUnit), int(usable.h * perUnit), width, height);
   const double dpi = DesktopDpi(window);
   const char* gdk = SDL_getenv("GDK_SCALE");
   return DesktopScale(dpi, gdk != nullptr ? gdk : "", usable.w, usable.h, width, height);
@@ -176,23 +179,32 @@ SDL_Window* platform::SdlCreateWindow(int width, int height) {
   s.window = SDL_CreateWindow("Zampo", x, y, width, height, flags);
   if (s.window == nullptr) return nullptr;
   // The desktop's resources come with SDL's connection: the window, still hidden, then takes its size, in
-  // the units its size counts in. A scale that is no multiple of the output's gives a window a pixel or so
-  // larger than the picture, which lies centred in it.
-  const int perUnit = SdlPixelsPerUnit(s.window);
+  // the units its size counts in. At a scale that is no multiple of the output's (any scale of a fractional
+  // one) the window's units hold the picture's pixels with a pixel or so to spare, and the picture lies
+  // centred in them.
+  const double perUnit = SdlPixelsPerUnit(s.window);
   s.scale = s.settings.scale > 0 ? s.settings.scale : ScaleOfDesktop(s.window, usable, width, height, perUnit);
   if (s.keptScale) {
-    const int largest = DesktopScale(96.0 * MAX_SCALE, "", usable.w * perUnit, usable.h * perUnit, width, height);
+    const int largest = WholeScale(MAX_SCALE, int(usable.w * perUnit), int(usable.h * perUnit), width, height);
     s.scale = std::min(s.scale, largest);
   }
-  if (s.scale != perUnit) {
-    const int unitsW = (width * s.scale + perUnit - 1) / perUnit, unitsH = (height * s.scale + perUnit - 1) / perUnit;
+  const int unitsW = UnitsFor(width * s.scale, perUnit), unitsH = UnitsFor(height * s.scale, perUnit);
+  if (unitsW != width || unitsH != height) {
     PlaceWindow({bounds.x, bounds.y, bounds.w, bounds.h}, {usable.x, usable.y, usable.w, usable.h}, unitsW, unitsH,
                 &x, &y);
     SDL_SetWindowSize(s.window, unitsW, unitsH);
     SDL_SetWindowPosition(s.window, x, y);
   }
-  // Full screen once the window has its place and size, which it takes back on leaving full screen.
-  if (s.fullScreen) SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Full screen once the window has its place and size, which it takes back on leaving full screen. Under
+  // Wayland only after one frame shown as a window: a tiling compositor (sway) floats a window of one fixed
+  // size when it first maps, by the size limits it has then, and SDL gives a full screen none; mapped in full
+  // screen, the window would come back from it tiled, with a title bar.
+  if (s.fullScreen && SdlOnWayland()) {
+    s.fullScreen = false;
+    s.fullScreenOnceShown = true;
+  } else if (s.fullScreen) {
+    SDL_SetWindowFullscreen(s.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   ChooseFramebuffer(s.window);
   return s.window;
 }
@@ -281,6 +293,11 @@ void platform::BackendPresent(DirtyRects& rects) {
     s.sdlRects.push_back(sr);
   }
   SDL_UpdateWindowSurfaceRects(s.window, s.sdlRects.data(), int(s.sdlRects.size()));
+  // The frame just sent maps the window as a window; the full screen asked for comes next.
+  if (s.fullScreenOnceShown && (SDL_GetWindowFlags(s.window) & SDL_WINDOW_SHOWN) != 0) {
+    s.fullScreenOnceShown = false;
+    SwitchFullScreen();
+  }
 }
 
 // ---- The window's size from the keyboard ---------------------------------------------------------------
@@ -297,8 +314,8 @@ void SetScale(int scale) {
   const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) return;
   // Sizes and places count in the window's units: under Wayland at an output scale of 2 a unit is 2 pixels.
-  const int perUnit = SdlPixelsPerUnit(s.window);
-  const auto units = [perUnit](int pixels) { return (pixels + perUnit - 1) / perUnit; };
+  const double perUnit = SdlPixelsPerUnit(s.window);
+  const auto units = [perUnit](int pixels) { return UnitsFor(pixels, perUnit); };
   Rect now{0, 0, units(area.w * s.scale), units(area.h * s.scale)};
   SDL_GetWindowPosition(s.window, &now.x, &now.y);
   const Rect to =
@@ -326,13 +343,12 @@ bool platform::SdlScreenSizeKey(const SDL_KeyboardEvent& e) {
   SDL_Rect usable;
   const int display = std::max(0, SDL_GetWindowDisplayIndex(s.window));
   if (SDL_GetDisplayUsableBounds(display, &usable) != 0) SDL_GetDisplayBounds(display, &usable);
-  const int perUnit = SdlPixelsPerUnit(s.window);
+  const double perUnit = SdlPixelsPerUnit(s.window);
   if (desktop) {
     SetScale(ScaleOfDesktop(s.window, usable, area.w, area.h, perUnit));
   } else {
     // The largest scale that fits, as a desktop asking for the most would get it.
-    const int largest =
-        DesktopScale(96.0 * MAX_SCALE, "", usable.w * perUnit, usable.h * perUnit, area.w, area.h);
+    const int largest = WholeScale(MAX_SCALE, int(usable.w * perUnit), int(usable.h * perUnit), area.w, area.h);
     SetScale(SteppedScale(s.scale, larger ? 1 : -1, largest));
   }
   // A scale chosen is kept; Ctrl+0 forgets it, so that the next run takes the desktop's, whatever it is then.

@@ -3,6 +3,8 @@
 // name that ties the window to its desktop entry is the Linux half's, platform/linux/x11.cpp.)
 #include <SDL.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
@@ -15,15 +17,17 @@ bool SdlOnWayland() {
 }
 
 // Under Wayland a window made with SDL_WINDOW_ALLOW_HIGHDPI has a surface at the output's pixels while its
-// size counts in the output's units: at output scale 2 a window of 448 x 553 units is 896 x 1106 pixels.
-// SDL knows the scale of the output the window will open on before it is shown. Under X11 the two sizes
-// are the same.
-int SdlPixelsPerUnit(SDL_Window* window) {
+// size counts in the output's units: at output scale 2 a window of 448 x 553 units is 896 x 1106 pixels. Where
+// the compositor offers fractional scaling (wp_fractional_scale_v1 with wp_viewporter, SDL 2.28 and later),
+// the scale is a whole number of 120ths, 1.5 at 150 %, and the surface is the units times it rounded to whole
+// pixels: the two sizes give the scale back to well within a 120th. SDL knows the scale of the output the
+// window will open on before it is shown. Under X11 the two sizes are the same.
+double SdlPixelsPerUnit(SDL_Window* window) {
   int units = 0, unitsH = 0, pixels = 0, pixelsH = 0;
   SDL_GetWindowSize(window, &units, &unitsH);
   SDL_GetWindowSizeInPixels(window, &pixels, &pixelsH);
   if (units <= 0 || pixels <= units) return 1;
-  return pixels / units;
+  return std::round(120.0 * pixels / units) / 120.0;
 }
 
 }  // namespace platform

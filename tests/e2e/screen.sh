@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window on the desktop's scale and in full screen, checked on screenshots in both themes:
 #   - at 96 dpi the window is the attract screen as the game composes it, pixel for pixel;
-#   - with Xft.dpi 192 on a 3840 x 2160 screen, and with --scale 3, every pixel is a k x k block and the
+#   - with Xft.dpi 120, 144, 168 and 192 on a 3840 x 2160 screen (scales 1, 2, 2, 2: the nearest whole
+#     scale, halves up), and with --scale 3, every pixel is a k x k block and the
 #     picture, one pixel a block, is the 1x picture (the attract screen and a game's ready sequence);
 #   - F11 and Alt+Enter: full screen (pixel-perfect here: fullscreen.sh checks the filled one) at the largest
 #     whole scale, centred on black, keys still working,
@@ -33,6 +34,19 @@ start_game
 key i 1
 k1_game_modified=$(ready_shot k1-game-modified 1)
 end_with_escape
+
+# ---- The desktop's scale under X11: the whole scale nearest Xft.dpi / 96, halves up --------------------------
+# 125 % gives 1, 150 % and 175 % give 2 (rounded down, a 175 % screen would get the smallest window); the
+# window is the picture at that scale, pixel for pixel, centred on the 3840 x 2160 screen.
+for dpi_k in 120:1 144:2 168:2; do
+  dpi=${dpi_k%%:*} k=${dpi_k#*:}
+  open_screen 3840x2160x24 "$dpi"
+  start_game
+  expect_geometry "$(((3840 - 448 * k) / 2)) $(((2160 - 553 * k) / 2)) $((448 * k)) $((553 * k))" \
+    "Xft.dpi $dpi: scale $k, centred"
+  shot_like "dpi$dpi-attract" "$attract" "$k" "${ANIMATED[@]}"
+  end_with_escape
+done
 
 # ---- Xft.dpi 192 on a 3840 x 2160 screen: scale 2 -----------------------------------------------------------
 open_screen 3840x2160x24 192

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -31,7 +32,14 @@ TEST(DesktopScale, FromXftDpiOrGdkScaleLoweredUntilTheWindowFits) {
   } cases[] = {
       {"no resource", 0, "", 3840, 2160, 1},
       {"96 dpi", 96, "", 3840, 2160, 1},
-      {"144 dpi rounds down", 144, "", 3840, 2160, 1},
+      // The nearest whole scale, halves up: 125 % gives 1, 150 % and 175 % give 2, 250 % gives 3.
+      {"120 dpi, 125 %", 120, "", 3840, 2160, 1},
+      {"144 dpi, 150 %", 144, "", 3840, 2160, 2},
+      {"168 dpi, 175 %", 168, "", 3840, 2160, 2},
+      {"just under 150 %", 143.9, "", 3840, 2160, 1},
+      {"240 dpi, 250 %", 240, "", 3840, 2160, 3},
+      {"168 dpi on a 1200-line screen: 1106 lines fit", 168, "", 1920, 1200, 2},
+      {"144 dpi on a 1080-line screen: lowered to 1", 144, "", 1920, 1080, 1},
       {"192 dpi", 192, "", 3840, 2160, 2},
       {"288 dpi", 288, "", 3840, 2160, 3},
       {"192 dpi on a 1080-line screen: 1106 lines do not fit", 192, "", 1920, 1080, 1},
@@ -49,6 +57,32 @@ TEST(DesktopScale, FromXftDpiOrGdkScaleLoweredUntilTheWindowFits) {
       {"one line less than 3 windows high", 288, "", 3840, 3 * GAME_H - 1, 2},
   };
   for (const Case& c : cases) EXPECT_EQ(DesktopScale(c.dpi, c.gdk, c.usableW, c.usableH, GAME_W, GAME_H), c.scale) << c.what;
+}
+
+// The window's size in the units of a Wayland output whose scale may be fractional: a whole number of
+// pixels wherever the compositor puts it, that holds the picture at its whole scale with a few pixels to
+// spare at most (the margin).
+TEST(UnitsFor, AWholeNumberOfPixelsThatHoldsThePicture) {
+  struct Case {
+    double perUnit;
+    int pixels, units;
+  } cases[] = {
+      {1, 448, 448},     {1, 553, 553},     // X11, and a Wayland output of scale 1
+      {1.25, 448, 360},  {1.25, 553, 444},  // 125 %, scale 1: 450 x 555 pixels, as 552.5 is none
+      {1.5, 896, 598},   {1.5, 1106, 738},  // 150 %, scale 2: 897 x 1107
+      {1.75, 896, 512},  {1.75, 1106, 632}, // 175 %, scale 2: exact
+      {2, 896, 448},     {2, 1659, 830},    // scale 3 at 200 %: 553 lines in whole units, 1660 pixels
+      {2.5, 1344, 538},  {2.5, 1659, 664},  // 250 %, scale 3: 1345 x 1660
+      {1.5, 1, 2},       {1.5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const int units = platform::UnitsFor(c.pixels, c.perUnit);
+    EXPECT_EQ(units, c.units) << c.pixels << " pixels at " << c.perUnit;
+    const double buffer = units * c.perUnit;
+    EXPECT_EQ(buffer, std::round(buffer)) << c.pixels << " pixels at " << c.perUnit << ": not a whole number";
+    EXPECT_GE(buffer, c.pixels) << c.pixels << " pixels at " << c.perUnit;
+    EXPECT_LE(buffer - c.pixels, 4) << c.pixels << " pixels at " << c.perUnit;
+  }
 }
 
 TEST(LayoutPicture, WholeScaleCentredNeverAboveTheTopLeft) {

@@ -392,6 +392,11 @@ else
   wait "$game" || true
 fi
 
+# ---- Fractional output scales and the way back from a full-screen start (scales.sh) ----
+kill "$sway_pid" 2>/dev/null || true
+wait "$sway_pid" 2>/dev/null || true
+bash "$(dirname "$0")/scales.sh" "$build" || fail "scales.sh: see above"
+
 if ((failed > 0)); then
   echo "wayland check: $failed failed"
   exit 1

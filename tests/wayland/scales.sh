@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# The window at the output scales of common laptop screens, fractional ones among them, under sway's
+# headless output (grim takes the output's own pixels): at 125 %, 150 %, 175 %, 200 % and 250 % the window
+# is the picture at the whole scale nearest the output's, halves up (1, 2, 2, 2 and 3), its buffer that
+# picture with at most a pixel or so to spare, and the screenshot shows every game pixel as a k x k block of
+# the output's pixels, nothing resampled. Then sway's way back from a full-screen start: F11 gives the
+# floating window of that size, not a tiled one.
+#
+#   scales.sh BUILD_DIR        (run by check.sh; needs sway, swaybg, grim, wtype, ImageMagick)
+set -euo pipefail
+build=${1:?usage: scales.sh BUILD_DIR}
+zampo=$build/bin/zampo
+[[ -x $zampo ]] || { echo "scales: no program at $zampo"; exit 1; }
+for tool in sway swaymsg swaybg grim wtype convert compare; do
+  command -v "$tool" >/dev/null || { echo "scales: $tool is missing (bash scripts/setup.sh wayland)"; exit 1; }
+done
+
+work=$(mktemp -d /tmp/zampo-scales.XXXXXX)
+chmod 700 "$work"
+pids=()
+failed=0
+finish() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [[ ${ZAMPO_TEST_KEEP_ALL:-} == 1 || $failed -ne 0 ]]; then echo "scales: kept $work"; else rm -rf "$work"; fi
+}
+trap finish EXIT
+trap 'echo "scales: FAILED, stopped by an error at line $LINENO"' ERR
+fail() { echo "FAIL  $*"; failed=$((failed + 1)); }
+
+PIC_W=448 PIC_H=553
+OUT_W=3840 OUT_H=2160
+BACKGROUND='#204060'
+
+# ---- sway ------------------------------------------------------------------------------------------------
+# start_sway NAME SCALE: a sway of its own on a headless output of OUT_W x OUT_H pixels at that scale, the
+# desktop one plain colour; no rule of ours floats the game's window: sway floats it as it floats any window
+# of one fixed size. A virtual keyboard (a sleeping wtype) is on the seat before any game starts (see
+# check.sh: a keyboard that comes later crashes SDL 2.32).
+start_sway() {
+  local name=$1 scale=$2 i
+  export XDG_RUNTIME_DIR=$work/$name
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  cat >"$XDG_RUNTIME_DIR/config" <<CONFIG
+xwayland disable
+output HEADLESS-1 resolution ${OUT_W}x${OUT_H} scale $scale
+output HEADLESS-1 bg $BACKGROUND solid_color
+default_floating_border none
+CONFIG
+  # SWAYSOCK, set for the sway before, would be this one's socket: each makes its own.
+  env -u SWAYSOCK -u WAYLAND_DISPLAY WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$XDG_RUNTIME_DIR/config" \
+    >"$work/$name.sway.log" 2>&1 &
+  sway_pid=$!
+  pids+=("$sway_pid")
+  for ((i = 0; i < 300; i++)); do
+    [[ -S $XDG_RUNTIME_DIR/wayland-1 ]] && compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.$sway_pid.sock" >/dev/null && break
+    sleep 0.1
+  done
+  SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.$sway_pid.sock" || true)
+  export SWAYSOCK
+  [[ -S $XDG_RUNTIME_DIR/wayland-1 && -n $SWAYSOCK ]] || { fail "$name: sway made no sockets in 30 s"; return 1; }
+  WAYLAND_DISPLAY=wayland-1 wtype -s 600000 >/dev/null 2>&1 &
+  pids+=($!)
+  for ((i = 0; i < 300; i++)); do
+    swaymsg -t get_seats 2>/dev/null | grep -q '"type": "keyboard"' && return 0
+    sleep 0.1
+  done
+  fail "$name: sway's seat has no keyboard after 30 s"
+  return 1
+}
+
+stop_sway() {
+  swaymsg exit >/dev/null 2>&1 || true
+  for ((i = 0; i < 100; i++)); do kill -0 "$sway_pid" 2>/dev/null || break; sleep 0.1; done
+  kill "$sway_pid" 2>/dev/null || true
+  wait "$sway_pid" 2>/dev/null || true
+}
+
+# start_game NAME [OPTION...]: the game on sway alone, its side of the protocol in $work/NAME.protocol.
+start_game() {
+  local name=$1
+  shift
+  env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-1 SDL_AUDIODRIVER=dummy \
+    WAYLAND_DEBUG=client "$zampo" "$@" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+  game=$!
+  pids+=("$game")
+}
+
+stop_game() {
+  swaymsg '[app_id="org.zampo.Zampo"] kill' >/dev/null 2>&1 || true
+  for ((i = 0; i < 300; i++)); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  kill -9 "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+}
+
+# The last buffer the game made, W H, and the last size it gave its surface through the viewport (fractional
+# scaling), W H or nothing.
+last_buffer() { grep -o 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
+last_viewport() { grep -o 'wp_viewport#[0-9]*\.set_destination([0-9]*, [0-9]*)' "$1" | tail -1 | sed -E 's/.*\(([0-9]*), ([0-9]*)\)/\1 \2/'; }
+
+# The box round the pure black pixels of the screenshot $1, as W H X Y: the game's window, whose picture is
+# black at its edges and whose margin is black too. The desktop is never quite black: one plain colour, which
+# sway's software renderer filters, at a fractional scale, into a gradient to dark blue at the output's edges.
+window_box() {
+  convert "$1" -alpha off -fill white +opaque black -fuzz 0 -transparent white -format '%@' info: 2>/dev/null |
+    sed -nE 's/^([1-9][0-9]*)x([1-9][0-9]*)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/p' || true
+}
+
+# blocks_of FILE K W H: every pixel of the W x H picture belongs to its K x K block's colour (the picture
+# sampled down to one pixel a block and up again is itself).
+blocks_of() {
+  convert "$1" -sample "$(($3 / $2))x$(($4 / $2))!" -sample "$3x$4!" "$1.blocks.png" 2>/dev/null &&
+    [[ $(compare -metric AE "$1" "$1.blocks.png" null: 2>&1 || true) == 0 ]]
+}
+
+# ---- Every output scale: the window at the nearest whole scale, pixel for pixel ----
+# shows_scale NAME K SECONDS: waits until the screenshot shows the game's last buffer, one of its pixels one of
+# the output's, of at most 4 pixels more each way than the picture at scale K (a whole number of pixels has to
+# be a whole number of units too: at 125 % a multiple of 5), the picture centred in it in K x K blocks. Sets
+# bw bh (the buffer), x y (its place), why.
+shows_scale() {
+  local name=$1 k=$2 seconds=$3 shot=$work/$1.png box w h pw ph colours
+  pw=$((k * PIC_W)) ph=$((k * PIC_H)) why="no buffer"
+  local until=$((SECONDS + seconds))
+  while ((SECONDS < until)); do
+    read -r bw bh <<<"$(last_buffer "$work/$name.protocol")"
+    if [[ -n ${bw:-} ]] && WAYLAND_DISPLAY=wayland-1 grim -o HEADLESS-1 "$shot" 2>/dev/null; then
+      box=$(window_box "$shot")
+      read -r w h x y <<<"${box:-0 0 0 0}"
+      why="the screen shows ${w}x${h} of black at +$x+$y, the buffer is ${bw}x${bh}"
+      if ((w == bw && h == bh)); then
+        why="buffer ${bw}x${bh}, expected ${pw}x${ph} to $((pw + 4))x$((ph + 4))"
+        if ((bw >= pw && bw <= pw + 4 && bh >= ph && bh <= ph + 4)); then
+          convert "$shot" -crop "${pw}x${ph}+$((x + (bw - pw) / 2))+$((y + (bh - ph) / 2))" +repage "$work/$name-crop.png"
+          why="at +$x+$y not every pixel of the picture a $k x $k block"
+          if blocks_of "$work/$name-crop.png" "$k" "$pw" "$ph"; then
+            colours=$(convert "$work/$name-crop.png" -sample "${PIC_W}x${PIC_H}!" -unique-colors -format '%w' info:)
+            why="only $colours colours, the attract screen did not show"
+            ((colours >= 8)) && return 0
+          fi
+        fi
+      fi
+    fi
+    kill -0 "$game" 2>/dev/null || { why="the game ended: $(tail -2 "$work/$name.out")"; return 1; }
+    sleep 1
+  done
+  return 1
+}
+
+# check_scale SCALE K [WxH]: the picture at scale K, shown one pixel for one, on an output of WxH pixels (by
+# default OUT_W x OUT_H). At 175 % 3840 x 2160 pixels are 2194.3 x 1234.3 units, which sway rounds, and it
+# then draws every window a fraction of a pixel larger than it is, filtered, whatever the window's size: a
+# 175 % output of a whole number of units (3584 x 2016, 2048 x 1152 units) shows what the game controls.
+check_scale() {
+  local scale=$1 k=$2 name view
+  name=scale-$scale
+  if [[ -n ${3:-} ]]; then OUT_W=${3%x*} OUT_H=${3#*x}; else OUT_W=3840 OUT_H=2160; fi
+  start_sway "$name" "$scale" || return 0
+  start_game "$name"
+  if shows_scale "$name" "$k" 40; then
+    view=$(last_viewport "$work/$name.protocol" | tr ' ' x)
+    echo "scale $scale (sway, ${OUT_W}x${OUT_H}): scale $k, buffer ${bw}x${bh} pixels${view:+, surface ${view} units}, at +$x+$y: every game pixel a $k x $k block"
+  else
+    fail "scale $scale (sway, ${OUT_W}x${OUT_H}): expected the picture at scale $k: $why"
+  fi
+  stop_game
+  stop_sway
+  OUT_W=3840 OUT_H=2160
+}
+check_scale 1.25 1
+check_scale 1.5 2
+check_scale 1.75 2 3584x2016
+check_scale 2 2
+check_scale 2.5 3
+
+# ---- Back from a full-screen start, under sway ----
+# The window that started in full screen and leaves it with F11 floats at its size in units, as one that
+# started as a window does; tiled, it would fill the output less sway's gaps and title bar.
+scale=1.5 k=2
+if start_sway back "$scale"; then
+  start_game back --fullscreen
+  # The game's container in sway's tree: its type, its size in units and its full-screen mode, "TYPE W H MODE".
+  game_con() {
+    swaymsg -t get_tree 2>/dev/null | tr -d ' \n' | sed 's/"type":/\n"type":/g' | grep '"app_id":"org.zampo.Zampo"' |
+      head -1 | sed -nE 's/^"type":"([a-z_]*)".*"rect":\{"x":[-0-9]*,"y":[-0-9]*,"width":([0-9]*),"height":([0-9]*)\}.*"fullscreen_mode":([0-9]).*/\1 \2 \3 \4/p'
+  }
+  # In full screen, and its picture there: a buffer of the output's size.
+  for ((i = 0; i < 600; i++)); do
+    read -r type w h mode <<<"$(game_con)"
+    [[ ${mode:-} == 1 && $(last_buffer "$work/back.protocol") == "$OUT_W $OUT_H" ]] && break
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  swaymsg '[app_id="org.zampo.Zampo"] focus' >/dev/null 2>&1 || true
+  WAYLAND_DISPLAY=wayland-1 wtype -k F11 >"$work/back.sent" 2>&1 || fail "back: wtype failed: $(cat "$work/back.sent")"
+  # The window's size in units, as the game works it out (UnitsFor).
+  units_of() {
+    awk -v p="$1" -v s="$scale" 'BEGIN { n = int(s * 120 + 0.5); a = n; b = 120; while (b) { t = a % b; a = b; b = t }
+      step = 120 / a; u = int((p * 120 + n - 1) / n); print int((u + step - 1) / step) * step }'
+  }
+  units_w=$(units_of $((k * PIC_W))) units_h=$(units_of $((k * PIC_H)))
+  back=0
+  for ((i = 0; i < 300; i++)); do
+    [[ $(game_con) == "floating_con $units_w $units_h 0" ]] && { back=1; break; }
+    kill -0 "$game" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ((back)); then
+    echo "back (sway, scale $scale): from --fullscreen, F11 gives the floating window of ${units_w}x${units_h} units"
+  else
+    fail "back (sway, scale $scale): after F11 the window is not the floating ${units_w}x${units_h} one (type, size, full screen: $(game_con))"
+  fi
+  stop_game
+  stop_sway
+fi
+
+if ((failed > 0)); then
+  echo "scales: $failed failed"
+  exit 1
+fi
+echo "scales: all passed"
