@@ -199,14 +199,8 @@ elif [[ -n "$(git -C "$here" status --porcelain --untracked-files=no)" ]]; then
 fi
 : >"$out/times"
 ctest_args=${ZAMPO_ROOT_CTEST:-"-LE 'sanitize|fuzz'"}
-# Emulated, the program is about 20 times slower and a screenshot takes longer than the times two tests
-# measure: robust_quit times the game's pauses to a quarter of a second from screenshots, and e2e_away
-# catches the coin prompt's 500 ms blink between two screenshots 0.27 s apart. They are left out there.
-if [[ "$arch" != "$host_arch" && -z "${ZAMPO_ROOT_CTEST:-}" ]]; then
-  ctest_args+=" -E '^(robust_quit|e2e_away)\$'"
-  echo "fresh-root: left out under emulation, as they measure times shorter than an emulated screenshot:"
-  echo "  robust_quit (the game's pauses, to a quarter of a second), e2e_away (a 500 ms blink, 0.27 s apart)"
-fi
+# Emulated too, every test runs: one that measures times shorter than the machine allows measures the
+# machine's speed itself and says what it leaves out (robust_quit's holds, told from screenshots).
 new_root
 made_deb=""
 # A step that fails does not stop the next ones (a slow emulated run tells all it can); the run's status

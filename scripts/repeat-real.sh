@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real-window tests again and again, to show they pass by right and not by luck:
 #   scripts/repeat-real.sh [--busy] [--sanitize] N
-# Each pass runs the end-to-end, robustness and package tests of build/ (ctest -L 'e2e|robust|package',
+# Each pass runs the end-to-end, robustness and package tests of build/ and the game's in-process tests
+# (ctest -L 'e2e|robust|package|game',
 # as many at a time as scripts/test.sh runs them) and the package check (tests/package/check_package.sh),
 # which plays the game from the package's files. With --sanitize, each pass runs instead the one test of
 # the real window that lives in the sanitizer build, robust_bad_assets in build-asan/: it is a pass of its
@@ -58,7 +59,7 @@ for i in $(seq "$passes"); do
     tests=$?
     package=skipped
   else
-    ctest --test-dir "$build" -j"$jobs" -L 'e2e|robust|package' --output-on-failure >"$logs/pass-$i.ctest" 2>&1
+    ctest --test-dir "$build" -j"$jobs" -L 'e2e|robust|package|game' --output-on-failure >"$logs/pass-$i.ctest" 2>&1
     tests=$?
     bash "$here/tests/package/check_package.sh" "$build" >"$logs/pass-$i.package" 2>&1
     package=$?

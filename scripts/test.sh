@@ -17,23 +17,41 @@
 #                   then the package of stage 4, made on this machine, installs with apt in another fresh
 #                   trixie root and plays. Needs root or sudo.
 #                   ZAMPO_SKIP_DEBIAN13=1 leaves it out.
+# On an emulated machine (a foreign architecture run through qemu-user, as in scripts/fresh-root.sh --arch
+# arm64) stages 2, 3 and 5 are left out, and it says so: the sanitizers and the fuzzers would take hours
+# there, and stage 5 makes a root of its own. ZAMPO_EMULATED=1 or 0 says so instead of the guess.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # The machine may show more processors than it gives us: a few jobs at a time is what it sustains.
 jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 bash "$here/scripts/setup.sh" test
 
+# The kernel's processor is another than the one the programs are built for: qemu-user runs them. (qemu
+# answers uname with the emulated machine, while /proc/cpuinfo is the kernel's.)
+emulated=${ZAMPO_EMULATED:-}
+if [[ -z "$emulated" ]]; then
+  emulated=0
+  case "$(uname -m)" in
+    aarch64 | armv7l) grep -qiE '^vendor_id.*(intel|amd)' /proc/cpuinfo && emulated=1 ;;
+    x86_64) grep -qi '^CPU implementer' /proc/cpuinfo && emulated=1 ;;
+  esac
+fi
+
 echo "== build and test"
 ZAMPO_BUILD="$here/build" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON
 ctest --test-dir "$here/build" --output-on-failure -j"$jobs" -LE 'sanitize|fuzz'
 
-echo "== sanitizers"
-ZAMPO_BUILD="$here/build-asan" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON -DZAMPO_SANITIZE=ON
-ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L 'sanitize|unit'
+if ((emulated)); then
+  echo "== sanitizers, fuzzer: left out on an emulated $(uname -m) machine (hours there; amd64 runs them)"
+else
+  echo "== sanitizers"
+  ZAMPO_BUILD="$here/build-asan" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON -DZAMPO_SANITIZE=ON
+  ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L 'sanitize|unit'
 
-if [[ -f "$here/scripts/fuzz.sh" ]]; then
-  echo "== fuzzer"
-  bash "$here/scripts/fuzz.sh" --brief
+  if [[ -f "$here/scripts/fuzz.sh" ]]; then
+    echo "== fuzzer"
+    bash "$here/scripts/fuzz.sh" --brief
+  fi
 fi
 
 echo "== package"
@@ -55,6 +73,10 @@ fi
 
 if [[ -n "${ZAMPO_SKIP_DEBIAN13:-}" ]]; then
   echo "== Debian 13: left out (ZAMPO_SKIP_DEBIAN13 is set)"
+  exit 0
+fi
+if ((emulated)); then
+  echo "== Debian 13: left out on an emulated $(uname -m) machine (a root of its own, emulated again)"
   exit 0
 fi
 echo "== Debian 13"

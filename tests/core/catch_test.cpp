@@ -125,7 +125,7 @@ struct Case {
 };
 
 // The latest catch the real-window tests rely on, in play time (the comments at their waits for a catch in tests/robust
-// and tests/e2e/game.sh): at the mad speed 16 s of frames must see the ready sequence, the catch, its hold and the next
+// and tests/game): at the mad speed 16 s of frames must see the ready sequence, the catch, its hold and the next
 // ready sequence.
 constexpr int64_t MAD_BOUND_MS = 2'000;
 constexpr int64_t NORMAL_BOUND_MS = 7'000;

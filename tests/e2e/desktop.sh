@@ -22,15 +22,15 @@ moving() { ! still 0.3 moving; }
 
 # PAUSE lies in the middle of the play field, yellow. The Zampo, yellow too, may pass beside that box,
 # so "gone" is told by the label's own pixels: those yellow under PAUSE are mostly something else after.
-PAUSE_BOX=(140 259 169 33)
+read -r -a pause_box <<<"$PAUSE_BOX"
 yellow_mask() {  # yellow_mask FILE OUT: white where the PAUSE box is yellow
-  convert "$1" -crop "${PAUSE_BOX[2]}x${PAUSE_BOX[3]}+${PAUSE_BOX[0]}+${PAUSE_BOX[1]}" +repage -alpha off \
+  convert "$1" -crop "${pause_box[2]}x${pause_box[3]}+${pause_box[0]}+${pause_box[1]}" +repage -alpha off \
     -fuzz 10% -fill white -opaque '#FFFF00' -fill black +opaque white "$2"
 }
 white_pixels() { convert "$1" -format '%[fx:int(mean*w*h+0.5)]' info:; }
 PAUSE_MASK=""
 pause_shows() {  # pause_shows FILE: PAUSE in yellow, and the field held
-  (($(count "$1" "${PAUSE_BOX[@]}" '#FFFF00' 10%) > 150)) || fail "no PAUSE in yellow in the middle of the field"
+  (($(count "$1" "${pause_box[@]}" '#FFFF00' 10%) > 150)) || fail "no PAUSE in yellow in the middle of the field"
 }
 # expect_paused NAME: PAUSE shows and the game stands still.
 expect_paused() {
@@ -92,7 +92,8 @@ wait_for 10 is_active "$OTHER" || fail "the other window did not take the focus"
 xdotool windowactivate --sync "$WID"
 wait_for 10 is_active "$WID" || fail "the game's window never became active"
 key i 1
-ready_shows() { (($(count "$1" 140 292 169 33 '#FFFF00' 10%) > 40)) || fail "no PRET !"; }
+# The level's maze shows once the game has started (the top wall row, which no actor nor label covers).
+ready_shows() { maze_shows "$1" "$(dirname "$ZAMPO")/level1.bmp" || fail "no maze"; }
 shot_until 10 ready ready_shows
 sleep 5  # the rest of the ready sequence: then the ghosts move
 

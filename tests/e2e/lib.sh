@@ -210,25 +210,49 @@ same_place() {
   [[ "$(pixels_of "$1" -crop "${7}x${8}+${2}+${3}" +repage)" == "$(pixels_of "$4" -crop "${7}x${8}+${5}+${6}" +repage)" ]]
 }
 
+# The places of the window's controls, "LEFT TOP WIDTH HEIGHT" at scale 1 (TITLE_BOX, SCORE_BOX, READY_BOX...),
+# as the game creates them: written by e2e_layout from frontend/frm_zampo.cpp, and held against it by the
+# unit test e2e_layout_current. No script restates one.
+source "$(dirname "${BASH_SOURCE[0]}")/layout.sh"
+# corners "LEFT TOP WIDTH HEIGHT": the box as convert's rectangle "LEFT,TOP RIGHT,BOTTOM".
+corners() {
+  local x y w h
+  read -r x y w h <<<"$1"
+  echo "$x,$y $((x + w - 1)),$((y + h - 1))"
+}
+
 # The masks, in the window's pixels at scale 1, as convert options that paint the rectangles black.
 # The credit line takes a random colour ten times a second, the coin prompt blinks: the attract screen's.
-ANIMATED=(-fill black -draw "rectangle 4,248 444,276" -draw "rectangle 4,404 444,432")
+ANIMATED=(-fill black -draw "rectangle $(corners "$CREDIT_BOX")" -draw "rectangle $(corners "$INSERT_BOX")")
 # "PRET !" and "JOUEUR n" blink during the ready sequence, while nothing else of the game screen moves.
-READY_BOX="140,292 308,373"
-READY=(-fill black -draw "rectangle $READY_BOX")
+READY=(-fill black -draw "rectangle $(corners "$READY_BOX")" -draw "rectangle $(corners "$PLAYER_BOX")")
 # The status bar under the play field shows a lost life as soon as the hold after a catch is over, a moment
 # before the actors are back at their start places: both end the one hold, and a screenshot taken between
 # the two must not cut it in two. The sampler's stillness leaves it out with the ready labels.
-STATUS_BOX="0,520 447,551"
-STILLNESS=("${READY[@]}" -draw "rectangle $STATUS_BOX")
+STILLNESS=("${READY[@]}" -draw "rectangle $(corners "$STATUS_BOX")")
 # Ghost 1 starts outside the house, at (224, 184) of the play field, looking left or right as the random
 # number drawn at its placing says; which number it gets depends on how long the attract screen ran.
 GHOST1_BOX="208,196 239,227"
 GHOST1=(-fill black -draw "rectangle $GHOST1_BOX")
 # "PAUSE" shows over the middle of the play field while a game is held, by the pause key or by a lost focus,
 # and goes when the game goes on.
-PAUSE_BOX="140,259 308,291"
-PAUSE=(-fill black -draw "rectangle $PAUSE_BOX")
+PAUSE=(-fill black -draw "rectangle $(corners "$PAUSE_BOX")")
+
+# The checks every script makes of the window at scale 1, each in one place. title_shows FILE: the
+# attract screen's title in yellow. maze_shows FILE LEVEL.BMP: the play field's top wall row is the level
+# picture's (no actor or label lies there during a ready sequence). score_changed BEFORE FILE: the score
+# differs (it is text the keys set: it changes only when the Zampo eats).
+title_shows() { (($(count "$1" $TITLE_BOX '#FFFF00' 10%) > 100)); }
+maze_shows() {
+  local fx fy fw
+  read -r fx fy fw _ <<<"$FIELD_BOX"
+  same_place "$1" "$fx" "$fy" "$2" 0 0 "$fw" 16
+}
+score_changed() {
+  local x y w h
+  read -r x y w h <<<"$SCORE_BOX"
+  ! same_place "$1" "$x" "$y" "$2" "$x" "$y" "$w" "$h"
+}
 
 # end_with_escape: Esc ends the program with exit code 0.
 end_with_escape() {
@@ -294,6 +318,21 @@ sample_frames() {
   rm -f "$raw"
   trap - TERM
   ((!STOPPING)) || exit 143
+}
+
+# sample_ms: how many milliseconds one frame sample (a screenshot of the game's window and its two
+# fingerprints, as sample_frames takes them) takes on this machine, the mean of three, measured on the game
+# running now. A test that tells times from samples decides from it whether the machine allows its times.
+sample_ms() {
+  local raw="$SHOTS/speed.$BASHPID.ppm" t0 i
+  t0=$(now_ms)
+  for i in 1 2 3; do
+    grab "$raw" 2>/dev/null || return 1
+    pixels_of "$raw" >/dev/null
+    pixels_of "$raw" "${STILLNESS[@]}" >/dev/null
+  done
+  rm -f "$raw"
+  echo $((($(now_ms) - t0) / 3))
 }
 
 # still_stretches FILE COLUMN: from a sample_frames file, every stretch during which the column (2: the

@@ -100,14 +100,19 @@ expect_text() {
   echo "ok: $6 shows text"
 }
 
-# ready_shot NAME K: a screenshot during the ready sequence of a game just started (PRET ! shows).
+# ready_shot NAME K: a screenshot of a game just started, held by the pause key during its ready sequence
+# (4.5 s, of which the keys take a fraction): the actors at their start places and "PAUSE" over the field,
+# which stands still however late the screenshot comes. Whether "PRET !" shows depends on the moment of the
+# pause: the comparisons leave the ready labels out.
 ready_shot() {
-  local k=$2
-  ready_shows() {
+  local k=$2 x y w h
+  read -r x y w h <<<"$PAUSE_BOX"
+  key Pause
+  paused() {
     local f
     f=$(shot "$1")
-    (($(count "$f" $((140 * k)) $((292 * k)) $((169 * k)) $((33 * k)) '#FFFF00' 10%) > 40 * k * k))
+    (($(count "$f" $((x * k)) $((y * k)) $((w * k)) $((h * k)) '#FFFF00' 10%) > 150 * k * k))
   }
-  wait_for 8 ready_shows "$1" || fail "$1: no PRET ! during the ready sequence"
+  wait_for 8 paused "$1" || fail "$1: no PAUSE over the game just started"
   echo "$SHOTS/$1.png"
 }

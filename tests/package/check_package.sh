@@ -22,21 +22,21 @@ play() {
     source "$here/../e2e/lib.sh"
     start_xvfb
     start_game
-    title_shows() { expect_at_least 100 "$1" 4 68 441 29 '#FFFF00' 10% "the attract screen's title"; }
-    shot_until 30 attract title_shows
+    title() { title_shows "$1" || fail "no title on the attract screen"; }
+    shot_until 30 attract title
     first=$SHOT
     key i
     key 1
-    ready_shows() { (($(count "$1" 140 292 169 33 '#FFFF00' 10%) > 40)) || fail "no PRET ! after a coin and 1"; }
-    shot_until 15 ready ready_shows
+    # The top wall row is the level picture's, drawn before the ready sequence: nothing random or blinking
+    # in it, and no actor or label on it.
+    maze() { maze_shows "$1" "$data/level1.bmp" || fail "the maze is not the installed level picture"; }
+    shot_until 15 ready maze
     ready=$SHOT
-    # The top wall row is the level picture's, drawn before the ready sequence: nothing random in it.
-    same_place "$ready" 0 28 "$data/level1.bmp" 0 0 448 16 || fail "the maze is not the installed level picture"
     echo "ok: a game started on the installed level picture"
     dot=$(convert "$data/zampopics.bmp" -format '%[pixel:p{8,328}]' info:)
     expect_at_least 100 "$ready" 16 44 416 16 "$dot" 0% "the dots from the installed sprite sheet"
     # Left held until the Zampo has eaten: the dots' sound has played (the score is text the keys set).
-    score_rose() { ! same_place "$first" 80 0 "$1" 80 0 96 25 || fail "the score did not rise with Left held"; }
+    score_rose() { score_changed "$first" "$1" || fail "the score did not rise with Left held"; }
     xdotool keydown Left
     shot_until 30 ate score_rose
     xdotool keyup Left

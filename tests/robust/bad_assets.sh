@@ -194,7 +194,7 @@ play_until_score_rises() {
   local before
   before=$(shot before-play)
   # The score is text the keys set: it changes only when the Zampo eats.
-  score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the score did not rise with Left held"; }
+  score_rose() { score_changed "$before" "$1" || fail "the score did not rise with Left held"; }
   xdotool keydown Left
   shot_until 60 played score_rose >/dev/null
   xdotool keyup Left
@@ -219,7 +219,7 @@ run_case() {  # NAME DIR
   else
     start_game_with LC_ALL=C
   fi
-  title() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
+  title() { title_shows "$1" || fail "no title"; }
   shot_until 60 attract title >/dev/null
   kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended on the attract screen: $(cat "$SHOTS/game.out")"
   # The original theme's files are read only when it is chosen.
@@ -244,7 +244,7 @@ run_case() {  # NAME DIR
       goes_on
       # The top wall row: the level picture's, with no actor or label on it.
       if [[ "$file" == level* ]]; then
-        same_place "$(shot drawn)" 0 28 "$BIN/$file.bmp" 0 0 448 16 || fail "the top wall row is not the picture's"
+        maze_shows "$(shot drawn)" "$BIN/$file.bmp" || fail "the top wall row is not the picture's"
       fi
       quit
       expect_lines 0 "${path##*/}"
@@ -259,7 +259,7 @@ run_case() {  # NAME DIR
       f=$(shot clipped)
       expect_none "$f" 0 0 448 553 "$BEYOND" 0% "nothing of the picture beyond its expected size" >/dev/null
       if [[ "$file" == level* && "$spoiling" == large ]]; then
-        same_place "$f" 0 28 "$BIN/$file.bmp" 0 0 448 16 || fail "the top wall row is not the picture's"
+        maze_shows "$f" "$BIN/$file.bmp" || fail "the top wall row is not the picture's"
       elif [[ "$file" == level* ]]; then
         # Where the picture ends the play field shows its own background colour.
         expect_at_least 20000 "$f" 100 108 348 400 '#800080' 0% "the play field's background beyond the picture" >/dev/null

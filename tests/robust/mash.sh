@@ -46,7 +46,7 @@ readonly MAX_LATE_GROWTH_KB=$((8 * 1024))
 
 start_xvfb
 start_game
-title() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
+title() { title_shows "$1" || fail "no title"; }
 shot_until 30 attract title
 [[ "$seed" =~ ^[0-9]+$ ]] || fail "the seed must be a whole number, not '$seed'"
 echo "seed $seed (again: ZAMPO_MASH_SEED=$seed), $minutes minutes, files in $SHOTS (kept in $KEPT_IN if it fails)"

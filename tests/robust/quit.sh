@@ -72,6 +72,20 @@ ended_within 10 2>/dev/null || still_running
 echo "ok    $name ends the program as Xlib does (exit 1)"
 
 # ---- 2. The hold after a catch ----------------------------------------------------------------------------
+# The holds are told from frame samples to half a second: a machine on which one sample takes longer than a
+# quarter of a second (an emulated one: every screenshot and its fingerprints run emulated too) cannot tell
+# them, and these cases are left out there, saying so. The game's holds themselves are timed by the real
+# clock in-process wherever it runs (tests/game/sound_test.cpp).
+readonly MAX_SAMPLE_MS=${ZAMPO_MAX_SAMPLE_MS:-250}  # lower, to see the cases left out
+start_game_with SDL_AUDIODRIVER=dummy
+speed=$(sample_ms) || fail "no screenshot of the game to measure the machine by"
+t0=$(now_ms)
+quit esc
+ended_within 10 2>/dev/null || still_running
+if ((speed > MAX_SAMPLE_MS)); then
+  echo "left out: the quits during a sound's hold and the keys during it: a frame sample takes $speed ms on this machine, more than the $MAX_SAMPLE_MS ms these cases tell the hold's length by"
+else
+echo "a frame sample takes $speed ms here (at most $MAX_SAMPLE_MS ms for the holds to be told)"
 
 source "$(dirname "$0")/silent_wav.sh"
 
@@ -143,7 +157,7 @@ xdotool keydown Left
 xdotool key i
 before=$(shot keys-in-hold)
 # Held on until the Zampo has eaten, after the hold and the ready sequence (3 s) that follows it.
-score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the arrow pressed during the hold was lost"; }
+score_rose() { score_changed "$before" "$1" || fail "the arrow pressed during the hold was lost"; }
 shot_until 30 keys-after score_rose
 rose=$(($(now_ms) - pressed))
 xdotool keyup Left
@@ -164,6 +178,7 @@ ended_within 10 2>/dev/null || still_running
 ((code == 0)) || fail "$name: exit code $code after Esc: $(said)"
 echo "ok    $name: a second of the hold seen $((pressed - keyed)) ms after the key 1; the hold lasted $held ms, the ready sequence after it $again ms, the arrow steered afterwards (the score rose $rose ms after it went down)"
 ZAMPO=$ORIGINAL
+fi  # the holds told from frame samples
 
 # ---- 3. The message box of a missing picture ---------------------------------------------------------------
 deep="$SHOTS/$(printf 'a-folder-with-a-rather-long-name-%02d/' $(seq 1 8))zampo"
