@@ -1,14 +1,9 @@
 // zampo: the program. The command line is read first; everything else happens in the window.
-#include "frontend/frm_zampo.h"
 #include "frontend/options.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
   ProgramStart(&argc, &argv);
-  if (const int exitCode = ParseOptions(argc, argv); exitCode >= 0) return exitCode;
-  SetWindowSettings({Options.scale, Options.fullscreen, Options.pixelPerfect});
-  // A replay runs exactly as it was recorded and writes nothing: the player's settings stay out of it.
-  if (Options.replay.empty()) KeepPlayerSettings(Options.resetSettings);
-  Form_Load();
+  if (const int exitCode = StartProgram(argc, argv); exitCode >= 0) return exitCode;
   return RunMessageLoop();
 }

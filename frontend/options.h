@@ -22,5 +22,11 @@ extern ProgramOptions Options;
 // reason and the usage on stderr).
 int ParseOptions(int argc, char** argv);
 
+// The program's start before its message loop: the command line read, the window's settings under the
+// player's kept ones (none for a replay, which runs exactly as recorded), and the window loaded. Returns
+// the exit code when the program ends here (--help, a wrong option), else -1. Called by main, and by the
+// tests that run the real game in their own process.
+int StartProgram(int argc, char** argv);
+
 // The usage text: options, keys and files.
 std::string UsageText();

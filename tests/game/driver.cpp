@@ -128,6 +128,11 @@ bool Start(const Launch& launch, int* exitCode) {
   SDL_setenv("SDL_AUDIODRIVER", launch.audio.c_str(), 1);
   SDL_setenv("SDL_DISKAUDIOFILE", (gDriver.scratch / "audio.raw").string().c_str(), 1);
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  // The player's settings in a folder of the run's own, where each system's store looks for them: a test
+  // neither reads the settings of whoever runs it nor leaves any behind.
+  const std::string config = (gDriver.scratch / "config").string();
+  SDL_setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  SDL_setenv("APPDATA", config.c_str(), 1);
   for (const auto& [name, value] : launch.env) SDL_setenv(name.c_str(), value.c_str(), 1);
 
   ResetGameState();
@@ -141,13 +146,13 @@ bool Start(const Launch& launch, int* exitCode) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (const int code = ParseOptions(int(args.size()), argv.data()); code >= 0) {
+  // The program's own start, as main makes it; the test turns the message loop.
+  gDriver.running = true;
+  if (const int code = StartProgram(int(args.size()), argv.data()); code >= 0) {
+    gDriver.running = false;
     if (exitCode) *exitCode = code;
     return false;
   }
-  SetWindowSettings({Options.scale, Options.fullscreen, Options.pixelPerfect});
-  gDriver.running = true;
-  Form_Load();
   if (AudioOpen()) Mix_SetPostMix(HearMix, nullptr);
   return true;
 }

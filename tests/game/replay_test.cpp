@@ -77,10 +77,17 @@ TEST_F(Replay, AGameRecordedInTheWindowReplaysToItsEndIgnoringKeysAndWritingNoth
   const std::string bytes = Contents(recording);
   ASSERT_FALSE(bytes.empty()) << "no recording written";
 
+  // Nor does the replay read or write the player's settings: kept ones that would start it muted, and M
+  // pressed meanwhile, change nothing.
+  const fs::path config = folder / "config";
+  fs::create_directories(config / "zampo");
+  std::ofstream(config / "zampo" / "settings.ini", std::ios::binary) << "sound = off\n";
   gd::Launch replay;
   replay.args = {"--replay", recording.string()};
+  replay.env = {{"XDG_CONFIG_HOME", config.string()}, {"APPDATA", config.string()}};
   const auto before = Listing(folder);
   ASSERT_TRUE(gd::Start(replay));
+  EXPECT_FALSE(SoundMuted()) << "the replay took the kept settings' sound";
   // Keys sent to a replay count for nothing; Esc alone would leave it.
   for (SDL_Keycode k : {SDLK_i, SDLK_i, SDLK_1, SDLK_p, SDLK_v, SDLK_SPACE, SDLK_m}) gd::Tap(k);
   gd::KeyDown(SDLK_DOWN);
