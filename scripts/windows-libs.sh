@@ -22,7 +22,7 @@ mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/arch
 if [ -z "${ZAMPO_WINDOWS_LIBS:-}" ]; then
   {
     for f in /etc/apt/sources.list.d/*.sources; do
-      [ -e "$f" ] && grep -q '^Types:.*\bdeb\b' "$f" && sed 's/^Types:.*/Types: deb-src/' "$f" && echo
+      [ -e "$f" ] && grep -Eq '^Types:(.* )?deb( |$)' "$f" && sed 's/^Types:.*/Types: deb-src/' "$f" && echo
     done
   } > "$apt_dir/sources.list.d/zampo-src.sources.new"
   { [ -f /etc/apt/sources.list ] && sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list; true; } \
