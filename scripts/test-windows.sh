@@ -45,7 +45,7 @@ export ZAMPO_WINEPREFIX=$build/wine
 DISPLAY= bash "$here/scripts/wine-run.sh" cmd /c exit >/dev/null 2>&1 || true  # the prefix, made once
 # One Wine server for the whole run: a test program that starts just as the server of the one before is
 # going away would otherwise find no server to talk to (seen once: a test failed in 20 ms, unstarted).
-WINEPREFIX=$ZAMPO_WINEPREFIX wineserver --persistent
+WINEPREFIX=$ZAMPO_WINEPREFIX wineserver --persistent || true  # or one runs already
 trap 'WINEPREFIX=$ZAMPO_WINEPREFIX wineserver --kill 2>/dev/null || true' EXIT
 DISPLAY= ctest --test-dir "$build" -j "$jobs" --timeout 120 --output-on-failure \
   -E '^Mute\.TheSoundComesBackAsLoudAsItWas$'

@@ -22,7 +22,7 @@ mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/arch
 if [ -z "${ZAMPO_WINDOWS_LIBS:-}" ]; then
   {
     for f in /etc/apt/sources.list.d/*.sources; do
-      [ -e "$f" ] && grep -q '^Types:.*\bdeb\b' "$f" && sed 's/^Types:.*/Types: deb-src/' "$f" && echo
+      [ -e "$f" ] && grep -Eq '^Types:(.* )?deb( |$)' "$f" && sed 's/^Types:.*/Types: deb-src/' "$f" && echo
     done
   } > "$apt_dir/sources.list.d/zampo-src.sources.new"
   { [ -f /etc/apt/sources.list ] && sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list; true; } \
@@ -98,8 +98,13 @@ cmake_lib() {  # cmake_lib name source-folder options...
     cmake --install "build-$name" >> "log-$name.txt" 2>&1 || { tail -n 30 "log-$name.txt" >&2; exit 1; }
 }
 
-# SDL's video, events, audio, joystick and timers; nothing the game does not use.
-cmake_lib sdl2 src-libsdl2 -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+# SDL's video, events, audio, joystick and timers; nothing the game does not use. Its configure checks take
+# 50 s; for the version and compiler they were recorded with (cmake/), their results seed the build.
+sdl_upstream=${version_libsdl2%%+*}
+seed=$here/cmake/sdl2-$sdl_upstream-mingw-gcc${gcc%%[.-]*}-checks.cmake
+seeded=()
+[ -f "$seed" ] && seeded=(-C "$seed")
+cmake_lib sdl2 src-libsdl2 "${seeded[@]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
   -DSDL_RENDER_D3D=ON -DSDL_VULKAN=OFF -DSDL_OPENGLES=OFF -DSDL_HIDAPI=ON
 # FreeType alone: no compressed faces, no PNG glyphs, no HarfBuzz.
 cmake_lib freetype src-freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \

@@ -40,7 +40,7 @@ struct AppData {
 };
 
 TEST(WindowsSettings, WrittenWholeReadBackAndRemovedInAppDataEvenUnderAWideName) {
-  for (const std::wstring name : {std::wstring(L"Roaming"), std::wstring(L"Zo\u00EB \u0396\u03AC\u03BC\u03C0\u03BF")}) {
+  for (const std::wstring& name : {std::wstring(L"Roaming"), std::wstring(L"Zo\u00EB \u0396\u03AC\u03BC\u03C0\u03BF")}) {
     const AppData appData(name);
     const fs::path file = appData.folder / "Zampo" / "settings.ini";
     EXPECT_EQ(platform::SettingsPlace(), Utf8(file));
