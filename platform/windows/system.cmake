@@ -5,6 +5,7 @@ add_library(zampo_system STATIC
   windows/fonts.cpp
   windows/program.cpp
   windows/desktop.cpp
+  windows/loop.cpp
   windows/settings.cpp)
 target_include_directories(zampo_system PUBLIC ${PROJECT_SOURCE_DIR})
 # Every program has a main of its own (the game's, GoogleTest's): none is renamed to SDL2main's SDL_main.

@@ -1,5 +1,6 @@
 // Beside the key table: the game that waits while its window is away, the mute key, and recordings that
 // replay a game exactly.
+#include <SDL_stdinc.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -280,7 +281,9 @@ TEST(Mute, SilencesEverySoundWithoutChangingThePace) {
 // switches from there. A game that kept its own flag from a fresh start would mute on the first M instead.
 TEST(Mute, TheSoundStartsAsTheLastRunLeftItAndMSwitchesFromThere) {
   const std::string config = ::testing::TempDir() + "zampo-mute-config-" + std::to_string(getpid());
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  // Where each system's store looks: $XDG_CONFIG_HOME/zampo, %APPDATA%\Zampo (one name, whatever its case).
+  SDL_setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  SDL_setenv("APPDATA", config.c_str(), 1);
   std::remove((config + "/zampo/settings.ini").c_str());
   const auto run = [] {  // main's order: the settings, then the window
     StartFresh();
@@ -303,7 +306,8 @@ TEST(Mute, TheSoundStartsAsTheLastRunLeftItAndMSwitchesFromThere) {
   EXPECT_FALSE(coinMuted()) << "M in a run that started muted did not switch the sound on";
   run();
   EXPECT_FALSE(coinMuted()) << "the next run forgot that M switched the sound on again";
-  unsetenv("XDG_CONFIG_HOME");
+  SDL_setenv("XDG_CONFIG_HOME", "", 1);
+  SDL_setenv("APPDATA", "", 1);
   StartFresh();
   std::remove((config + "/zampo/settings.ini").c_str());
   std::remove((config + "/zampo").c_str());

@@ -27,7 +27,7 @@ TEST(SdlQuit, TheRunEndsWithEverythingClosedButTheAudioDevice) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // No display is needed: SDL's dummy drivers stand for the screen and the sound card.
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   return RUN_ALL_TESTS();
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/common/settings_store.h"
-#include "tests/support/temp_folder.h"
+#include "tools/harness/temp_folder.h"
 
 namespace {
 
