@@ -97,7 +97,7 @@ stop_game() {
 
 # The last buffer the game made, W H, and the last size it gave its surface through the viewport (fractional
 # scaling), W H or nothing.
-last_buffer() { grep -o 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
+last_buffer() { grep -so 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
 last_viewport() { grep -o 'wp_viewport#[0-9]*\.set_destination([0-9]*, [0-9]*)' "$1" | tail -1 | sed -E 's/.*\(([0-9]*), ([0-9]*)\)/\1 \2/'; }
 
 # The box round the pure black pixels of the screenshot $1, as W H X Y: the game's window, whose picture is
@@ -174,6 +174,89 @@ check_scale 1.5 2
 check_scale 1.75 2 3584x2016
 check_scale 2 2
 check_scale 2.5 3
+
+# ---- KWin: its X11 backend inside an Xvfb, the output's scale set as Plasma's settings set it ----
+# KWin's output is a window of the X server, whose screenshot is the output's pixels. Its desktop is black
+# without Plasma's shell, as the game's margin is: the picture is found by its ink, whose box on the attract
+# screen as the game composes it (e2e_window_image) is known, and must come back K times as large.
+ref_box=""
+if [[ -x $build/bin/e2e_window_image ]] && "$build/bin/e2e_window_image" "$work/attract.ppm" >/dev/null 2>&1; then
+  ref_box=$(convert "$work/attract.ppm" -alpha off -fill white +opaque black -fuzz 0 -transparent black -format '%@' info: |
+    sed -nE 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/p')
+fi
+ink_box() {
+  convert "$1" -alpha off -fill white +opaque black -fuzz 0 -transparent black -format '%@' info: 2>/dev/null |
+    sed -nE 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/p' || true
+}
+check_kwin() {
+  local scale=$1 k=$2 name=kwin-$1 xdisplay out i rw rh rx ry w h x y ok=0 why="no buffer" pw ph left top
+  export XDG_RUNTIME_DIR=$work/$name
+  mkdir -p "$XDG_RUNTIME_DIR/home"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$XDG_RUNTIME_DIR/xdisplay" >"$work/$name.xvfb.log" 2>&1 &
+  local xvfb=$!
+  pids+=("$xvfb")
+  for ((i = 0; i < 300; i++)); do [[ -s $XDG_RUNTIME_DIR/xdisplay ]] && break; sleep 0.1; done
+  xdisplay=:$(head -1 "$XDG_RUNTIME_DIR/xdisplay")
+  HOME=$XDG_RUNTIME_DIR/home DISPLAY=$xdisplay KWIN_COMPOSE=Q kwin_wayland --x11-display "$xdisplay" --width 3840 \
+    --height 2160 -s zampo-kwin --no-lockscreen --no-global-shortcuts >"$work/$name.kwin.log" 2>&1 &
+  local kwin=$!
+  pids+=("$kwin")
+  for ((i = 0; i < 300; i++)); do [[ -S $XDG_RUNTIME_DIR/zampo-kwin ]] && break; sleep 0.1; done
+  doctor() { HOME=$XDG_RUNTIME_DIR/home WAYLAND_DISPLAY=zampo-kwin QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor "$@" 2>&1 | sed 's/\x1b\[[0-9;]*m//g'; }
+  out=$(doctor -o | awk '/^Output:/ { print $3; exit }')
+  doctor "output.$out.scale.$scale" >"$work/$name.doctor" || true
+  for ((i = 0; i < 100; i++)); do doctor -o | grep -q "Scale: $scale\$" && break; sleep 0.2; done
+  if ! doctor -o | grep -q "Scale: $scale\$"; then
+    fail "scale $scale (KWin): kscreen-doctor did not set the output's scale ($(tail -1 "$work/$name.doctor"))"
+  else
+    env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-kwin SDL_AUDIODRIVER=dummy \
+      WAYLAND_DEBUG=client "$zampo" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+    game=$!
+    pids+=("$game")
+    read -r rw rh rx ry <<<"$ref_box"
+    pw=$((k * PIC_W)) ph=$((k * PIC_H))
+    local until=$((SECONDS + 40))
+    while ((SECONDS < until)); do
+      read -r bw bh <<<"$(last_buffer "$work/$name.protocol")"
+      if [[ -n ${bw:-} ]] && DISPLAY=$xdisplay import -window root "$work/$name.png" 2>/dev/null; then
+        read -r w h x y <<<"$(ink_box "$work/$name.png")"
+        why="the ink is ${w:-0}x${h:-0}, expected $((k * rw))x$((k * rh)) (buffer ${bw}x${bh})"
+        if ((w == k * rw && h == k * rh && bw >= pw && bw <= pw + 4 && bh >= ph && bh <= ph + 4)); then
+          left=$((x - k * rx)) top=$((y - k * ry))
+          convert "$work/$name.png" -crop "${pw}x${ph}+${left}+${top}" +repage "$work/$name-crop.png"
+          why="at +$left+$top not every pixel of the picture a $k x $k block"
+          if blocks_of "$work/$name-crop.png" "$k" "$pw" "$ph"; then ok=1; break; fi
+        fi
+      fi
+      kill -0 "$game" 2>/dev/null || { why="the game ended: $(tail -2 "$work/$name.out")"; break; }
+      sleep 1
+    done
+    local view
+    view=$(last_viewport "$work/$name.protocol" | tr ' ' x)
+    if ((ok)); then
+      echo "scale $scale (KWin $(kwin_wayland --version 2>/dev/null | awk '{ print $2 }'), 3840x2160): scale $k, buffer ${bw}x${bh} pixels${view:+, surface ${view} units}, picture at +$left+$top: every game pixel a $k x $k block"
+    else
+      fail "scale $scale (KWin): expected the picture at scale $k: $why"
+    fi
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  fi
+  kill "$kwin" 2>/dev/null || true
+  wait "$kwin" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+if ! command -v kwin_wayland >/dev/null || ! command -v kscreen-doctor >/dev/null; then
+  fail "KWin: kwin_wayland or kscreen-doctor is missing (bash scripts/setup.sh wayland)"
+elif [[ -z $ref_box ]]; then
+  fail "KWin: no attract screen to find the picture by ($build/bin/e2e_window_image)"
+else
+  check_kwin 1.25 1
+  check_kwin 1.5 2
+  check_kwin 1.75 2
+  check_kwin 2 2
+fi
 
 # ---- Back from a full-screen start, under sway ----
 # The window that started in full screen and leaves it with F11 floats at its size in units, as one that
