@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The window at the output scales of common laptop screens, fractional ones among them, under sway's
-# headless output (grim takes the output's own pixels): at 125 %, 150 %, 175 %, 200 % and 250 % the window
-# is the picture at the whole scale nearest the output's, halves up (1, 2, 2, 2 and 3), its buffer that
-# picture with at most a pixel or so to spare, and the screenshot shows every game pixel as a k x k block of
-# the output's pixels, nothing resampled. Then sway's way back from a full-screen start: F11 gives the
-# floating window of that size, not a tiled one.
+# The window at the output scales of common laptop screens, fractional ones among them: at 125 %, 150 %,
+# 175 %, 200 % and 250 % the window is the picture at the whole scale nearest the output's, halves up (1, 2,
+# 2, 2 and 3), its buffer that picture with a few pixels to spare at most, and the screenshot shows every game
+# pixel as a k x k block of the output's pixels, nothing resampled: under sway's headless output (grim takes
+# the output's own pixels) and under KWin's X11 backend inside an Xvfb (the output's scale set by
+# kscreen-doctor, as Plasma's settings set it). Then sway's way back from a full-screen start (F11 gives the
+# floating window, not a tiled one), and full screen where the compositor has a seat and shows its panel
+# (weston on its X11 backend).
 #
-#   scales.sh BUILD_DIR        (run by check.sh; needs sway, swaybg, grim, wtype, ImageMagick)
+#   scales.sh BUILD_DIR        (run by check.sh; bash scripts/setup.sh wayland installs what it needs)
 set -euo pipefail
 build=${1:?usage: scales.sh BUILD_DIR}
 zampo=$build/bin/zampo
@@ -298,6 +300,73 @@ if start_sway back "$scale"; then
   stop_game
   stop_sway
 fi
+
+# ---- Full screen where the compositor has a seat and shows its panel: weston on its X11 backend ----
+# Weston's headless backend has no seat, and without one its desktop shell moves a full-screen window that
+# draws a second frame back under its panel (check.sh hides the panel there). On its X11 backend inside an
+# Xvfb it has the X server's keyboard and pointer, and its panel shows, in a colour of its own: full screen
+# must cover it for good, frame after frame, the picture filling the output's height, black beside it.
+check_weston_full() {
+  local name=weston-full xdisplay i x w frames outside
+  export XDG_RUNTIME_DIR=$work/$name
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$XDG_RUNTIME_DIR/xdisplay" >"$work/$name.xvfb.log" 2>&1 &
+  local xvfb=$!
+  pids+=("$xvfb")
+  for ((i = 0; i < 300; i++)); do [[ -s $XDG_RUNTIME_DIR/xdisplay ]] && break; sleep 0.1; done
+  xdisplay=:$(head -1 "$XDG_RUNTIME_DIR/xdisplay")
+  printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff204060\npanel-color=0xffff00ff\npanel-position=top\nlocking=false\n' \
+    >"$XDG_RUNTIME_DIR/weston.ini"
+  DISPLAY=$xdisplay weston --backend=x11 --renderer=pixman --width=1920 --height=1080 --socket=zampo-x11 \
+    -c "$XDG_RUNTIME_DIR/weston.ini" --log="$work/$name.weston.log" >/dev/null 2>&1 &
+  local weston=$!
+  pids+=("$weston")
+  for ((i = 0; i < 300; i++)); do [[ -S $XDG_RUNTIME_DIR/zampo-x11 ]] && break; sleep 0.1; done
+  # The panel shows before the game starts.
+  panel_shows() { (($(convert "$1" -alpha off -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:mean*w*h]' info: | cut -d. -f1) > 1000)); }
+  for ((i = 0; i < 60; i++)); do
+    DISPLAY=$xdisplay import -window root "$work/$name-desktop.png" 2>/dev/null && panel_shows "$work/$name-desktop.png" && break
+    sleep 0.5
+  done
+  if ! panel_shows "$work/$name-desktop.png"; then
+    fail "weston (X11 backend): its panel did not show within 30 s: $(tail -2 "$work/$name.weston.log")"
+  else
+    env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-x11 SDL_AUDIODRIVER=dummy \
+      WAYLAND_DEBUG=client "$zampo" --fullscreen >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+    game=$!
+    pids+=("$game")
+    # The filled fit of 1080 lines: 875 columns, centred.
+    w=875 x=$(((1920 - 875) / 2))
+    local ok=0 until=$((SECONDS + 40)) why="no full-screen buffer"
+    while ((SECONDS < until)); do
+      # Frames drawn since the full-screen buffer was made: the check holds after several, not only the first.
+      frames=$(awk '/create_buffer\(new id wl_buffer#[0-9]+, 0, 1920, 1080,/ { n = 0; seen = 1 } seen && /\.attach\(wl_buffer/ { n++ } END { print n + 0 }' "$work/$name.protocol")
+      if ((frames >= 4)) && DISPLAY=$xdisplay import -window root "$work/$name.png" 2>/dev/null; then
+        outside=$(convert "$work/$name.png" -alpha off -fill black -draw "rectangle $x,0 $((x + w - 1)),1079" -alpha off -format '%[fx:maxima]' info:)
+        why="after $frames frames in full screen the output shows more than the picture and black (the panel or the desktop)"
+        if [[ $outside == 0 ]] && ! panel_shows "$work/$name.png"; then
+          why="the picture's columns are black"
+          [[ $(convert "$work/$name.png" -crop "${w}x1080+$x+0" +repage -format '%[fx:maxima]' info:) != 0 ]] && { ok=1; break; }
+        fi
+      fi
+      kill -0 "$game" 2>/dev/null || { why="the game ended: $(tail -2 "$work/$name.out")"; break; }
+      sleep 1
+    done
+    if ((ok)); then
+      echo "full screen (weston, X11 backend, a seat, its panel shown): after $frames frames the picture ${w}x1080 at +$x+0 covers the panel, black beside it"
+    else
+      fail "full screen (weston, X11 backend): $why"
+    fi
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  fi
+  kill "$weston" 2>/dev/null || true
+  wait "$weston" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+check_weston_full
 
 if ((failed > 0)); then
   echo "scales: $failed failed"
