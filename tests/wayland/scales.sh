@@ -102,6 +102,17 @@ stop_game() {
 last_buffer() { grep -so 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
 last_viewport() { grep -o 'wp_viewport#[0-9]*\.set_destination([0-9]*, [0-9]*)' "$1" | tail -1 | sed -E 's/.*\(([0-9]*), ([0-9]*)\)/\1 \2/'; }
 
+# Waits until the game's protocol $1 shows the keyboard's focus on its window, at most 30 s: keys typed before
+# go nowhere.
+has_keyboard() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    grep -q 'wl_keyboard#[0-9]*\.enter(' "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The box round the pure black pixels of the screenshot $1, as W H X Y: the game's window, whose picture is
 # black at its edges and whose margin is black too. The desktop is never quite black: one plain colour, which
 # sway's software renderer filters, at a fractional scale, into a gradient to dark blue at the output's edges.
@@ -279,6 +290,7 @@ if start_sway back "$scale"; then
     sleep 0.1
   done
   swaymsg '[app_id="org.zampo.Zampo"] focus' >/dev/null 2>&1 || true
+  has_keyboard "$work/back.protocol" || fail "back: the window never had the keyboard's focus"
   WAYLAND_DISPLAY=wayland-1 wtype -k F11 >"$work/back.sent" 2>&1 || fail "back: wtype failed: $(cat "$work/back.sent")"
   # The window's size in units, as the game works it out (UnitsFor).
   units_of() {
@@ -296,6 +308,41 @@ if start_sway back "$scale"; then
     echo "back (sway, scale $scale): from --fullscreen, F11 gives the floating window of ${units_w}x${units_h} units"
   else
     fail "back (sway, scale $scale): after F11 the window is not the floating ${units_w}x${units_h} one (type, size, full screen: $(game_con))"
+  fi
+  stop_game
+  stop_sway
+fi
+
+# ---- Ctrl+Plus and Ctrl+Minus at a fractional scale, under sway ----
+# At 150 % on 3840 x 2160 the whole scales that fit are 1 to 3; each step's buffer is that scale's picture in
+# a whole number of units: 1344 x 1659 at 3 (896 x 1106 units), 897 x 1107 at 2, 450 x 555 at 1.
+if start_sway size 1.5; then
+  start_game size
+  buffer_is() {
+    local i
+    for ((i = 0; i < 300; i++)); do
+      [[ $(last_buffer "$work/size.protocol") == "$1" ]] && return 0
+      kill -0 "$game" 2>/dev/null || return 1
+      sleep 0.1
+    done
+    return 1
+  }
+  if buffer_is "897 1107"; then
+    swaymsg '[app_id="org.zampo.Zampo"] focus' >/dev/null 2>&1 || true
+    has_keyboard "$work/size.protocol" || fail "size (sway, scale 1.5): the window never had the keyboard's focus"
+    steps=(equal "1344 1659" minus "897 1107" minus "450 555")
+    for ((s = 0; s < ${#steps[@]}; s += 2)); do
+      key=${steps[s]} want=${steps[s + 1]}
+      WAYLAND_DISPLAY=wayland-1 wtype -M ctrl -k "$key" -m ctrl >"$work/size.sent" 2>&1 || { fail "size: wtype failed"; break; }
+      if buffer_is "$want"; then
+        echo "size (sway, scale 1.5): after Ctrl+$key the buffer is ${want/ /x} pixels"
+      else
+        fail "size (sway, scale 1.5): after Ctrl+$key the buffer is $(last_buffer "$work/size.protocol" | tr ' ' x), expected ${want/ /x}"
+        break
+      fi
+    done
+  else
+    fail "size (sway, scale 1.5): the window's first buffer is $(last_buffer "$work/size.protocol" | tr ' ' x), expected 897x1107"
   fi
   stop_game
   stop_sway
@@ -341,7 +388,7 @@ check_weston_full() {
     local ok=0 until=$((SECONDS + 40)) why="no full-screen buffer"
     while ((SECONDS < until)); do
       # Frames drawn since the full-screen buffer was made: the check holds after several, not only the first.
-      frames=$(awk '/create_buffer\(new id wl_buffer#[0-9]+, 0, 1920, 1080,/ { n = 0; seen = 1 } seen && /\.attach\(wl_buffer/ { n++ } END { print n + 0 }' "$work/$name.protocol")
+      frames=$(awk '/create_buffer\(new id wl_buffer#[0-9]+, 0, 1920, 1080,/ { n = 0; seen = 1 } seen && /\.attach\(wl_buffer/ { n++ } END { print n + 0 }' "$work/$name.protocol" 2>/dev/null || echo 0)
       if ((frames >= 4)) && DISPLAY=$xdisplay import -window root "$work/$name.png" 2>/dev/null; then
         outside=$(convert "$work/$name.png" -alpha off -fill black -draw "rectangle $x,0 $((x + w - 1)),1079" -alpha off -format '%[fx:maxima]' info:)
         why="after $frames frames in full screen the output shows more than the picture and black (the panel or the desktop)"
