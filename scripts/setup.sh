@@ -41,6 +41,8 @@ if [[ "${1:-}" == "wayland" ]]; then
     "weston - weston-screenshooter" "sway - swaymsg" "wtype - wtype" "imagemagick - convert"
     # tests/wayland/scales.sh: sway's desktop colour and its screenshots, at the output's own pixels.
     "swaybg - swaybg" "grim - grim"
+    # KWin's output scale, set as Plasma's settings set it, through its X11 backend inside an Xvfb.
+    "kwin-wayland - kwin_wayland" "libkscreen-bin - kscreen-doctor" "qt6-wayland - -"
     "libgl1-mesa-dri - -" "procps - ps"
     # X11 beside Wayland: the game must take X11.
     "xvfb - Xvfb" "x11-utils - xwininfo"

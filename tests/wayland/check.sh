@@ -66,7 +66,7 @@ for ((i = 0; i < 300; i++)); do [[ -S $work/zampo-wl ]] && break; sleep 0.1; don
 shoot() {
   rm -f "$work"/shots/*.png
   mkdir -p "$work/shots"
-  (cd "$work/shots" && WAYLAND_DISPLAY=zampo-wl weston-screenshooter >/dev/null 2>&1) || return 1
+  (cd "$work/shots" && WAYLAND_DISPLAY=${WL:-zampo-wl} weston-screenshooter >/dev/null 2>&1) || return 1
   mv "$work"/shots/*.png "$1"
 }
 
@@ -95,7 +95,7 @@ holds "$work/desktop.png" "$BACKGROUND" || { fail "weston showed no desktop with
 start_game() {
   local name=$1
   shift
-  env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-wl SDL_AUDIODRIVER=dummy \
+  env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=${WL:-zampo-wl} SDL_AUDIODRIVER=dummy \
     WAYLAND_DEBUG=client "$zampo" "$@" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
   game=$!
   pids+=("$game")
@@ -152,6 +152,23 @@ grep -q 'xdg_toplevel[@#][0-9]*\.set_app_id("org\.zampo\.Zampo")' "$work/window.
 stop_game window
 
 # ---- Full screen ----
+# On weston's X11 backend inside an Xvfb, at the same size and scale: the headless backend has no seat, and
+# without one weston leaves a window that went to full screen after it first showed as a window (as the game
+# does under Wayland, for sway's sake) where the window was.
+Xvfb -displayfd 3 -screen 0 "${OUT_W}x${OUT_H}x24" -nolisten tcp 3>"$work/full-xdisplay" >"$work/full-xvfb.log" 2>&1 &
+pids+=($!)
+for ((i = 0; i < 300; i++)); do [[ -s $work/full-xdisplay ]] && break; sleep 0.1; done
+DISPLAY=:$(head -1 "$work/full-xdisplay") weston --backend=x11 --renderer=pixman --debug --width=$((OUT_W / SCALE)) \
+  --height=$((OUT_H / SCALE)) --scale=$SCALE --socket=zampo-wlx -c "$work/weston.ini" --log="$work/weston-x11.log" \
+  >/dev/null 2>&1 &
+pids+=($!)
+for ((i = 0; i < 300; i++)); do [[ -S $work/zampo-wlx ]] && break; sleep 0.1; done
+[[ -S $work/zampo-wlx ]] || fail "weston on X11 made no socket in 30 s: $(tail -3 "$work/weston-x11.log")"
+WL=zampo-wlx
+for ((i = 0; i < 60; i++)); do
+  shoot "$work/desktop-x11.png" 2>/dev/null && holds "$work/desktop-x11.png" "$BACKGROUND" && break
+  sleep 0.5
+done
 # Full screen covers the output when nothing of the desktop's colour is left.
 shoot_full_until_covered() {
   for ((i = 0; i < 60; i++)); do
@@ -244,6 +261,8 @@ check_full full inside --fullscreen
 k=$(((OUT_H / PIC_H) < (OUT_W / PIC_W) ? OUT_H / PIC_H : OUT_W / PIC_W))
 W=$((k * PIC_W)) H=$((k * PIC_H)) X=$(((OUT_W - W) / 2)) Y=$(((OUT_H - H) / 2))
 check_full pixel-perfect exact --fullscreen --pixel-perfect
+
+WL=zampo-wl
 
 # ---- X11 first where both are there ----
 # With an X server beside the compositor and no driver asked for, the window opens on X11, as SDL's own

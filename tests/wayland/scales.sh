@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The window at the output scales of common laptop screens, fractional ones among them, under sway's
-# headless output (grim takes the output's own pixels): at 125 %, 150 %, 175 %, 200 % and 250 % the window
-# is the picture at the whole scale nearest the output's, halves up (1, 2, 2, 2 and 3), its buffer that
-# picture with at most a pixel or so to spare, and the screenshot shows every game pixel as a k x k block of
-# the output's pixels, nothing resampled. Then sway's way back from a full-screen start: F11 gives the
-# floating window of that size, not a tiled one.
+# The window at the output scales of common laptop screens, fractional ones among them: at 125 %, 150 %,
+# 175 %, 200 % and 250 % the window is the picture at the whole scale nearest the output's, halves up (1, 2,
+# 2, 2 and 3), its buffer that picture with a few pixels to spare at most, and the screenshot shows every game
+# pixel as a k x k block of the output's pixels, nothing resampled: under sway's headless output (grim takes
+# the output's own pixels) and under KWin's X11 backend inside an Xvfb (the output's scale set by
+# kscreen-doctor, as Plasma's settings set it). Then sway's way back from a full-screen start (F11 gives the
+# floating window, not a tiled one), and full screen where the compositor has a seat and shows its panel
+# (weston on its X11 backend).
 #
-#   scales.sh BUILD_DIR        (run by check.sh; needs sway, swaybg, grim, wtype, ImageMagick)
+#   scales.sh BUILD_DIR        (run by check.sh; bash scripts/setup.sh wayland installs what it needs)
 set -euo pipefail
 build=${1:?usage: scales.sh BUILD_DIR}
 zampo=$build/bin/zampo
@@ -97,8 +99,19 @@ stop_game() {
 
 # The last buffer the game made, W H, and the last size it gave its surface through the viewport (fractional
 # scaling), W H or nothing.
-last_buffer() { grep -o 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
+last_buffer() { grep -so 'create_buffer(new id wl_buffer#[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{ print $3, $4 }'; }
 last_viewport() { grep -o 'wp_viewport#[0-9]*\.set_destination([0-9]*, [0-9]*)' "$1" | tail -1 | sed -E 's/.*\(([0-9]*), ([0-9]*)\)/\1 \2/'; }
+
+# Waits until the game's protocol $1 shows the keyboard's focus on its window, at most 30 s: keys typed before
+# go nowhere.
+has_keyboard() {
+  local i
+  for ((i = 0; i < 300; i++)); do
+    grep -q 'wl_keyboard#[0-9]*\.enter(' "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
 
 # The box round the pure black pixels of the screenshot $1, as W H X Y: the game's window, whose picture is
 # black at its edges and whose margin is black too. The desktop is never quite black: one plain colour, which
@@ -175,6 +188,89 @@ check_scale 1.75 2 3584x2016
 check_scale 2 2
 check_scale 2.5 3
 
+# ---- KWin: its X11 backend inside an Xvfb, the output's scale set as Plasma's settings set it ----
+# KWin's output is a window of the X server, whose screenshot is the output's pixels. Its desktop is black
+# without Plasma's shell, as the game's margin is: the picture is found by its ink, whose box on the attract
+# screen as the game composes it (e2e_window_image) is known, and must come back K times as large.
+ref_box=""
+if [[ -x $build/bin/e2e_window_image ]] && "$build/bin/e2e_window_image" "$work/attract.ppm" >/dev/null 2>&1; then
+  ref_box=$(convert "$work/attract.ppm" -alpha off -fill white +opaque black -fuzz 0 -transparent black -format '%@' info: |
+    sed -nE 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/p')
+fi
+ink_box() {
+  convert "$1" -alpha off -fill white +opaque black -fuzz 0 -transparent black -format '%@' info: 2>/dev/null |
+    sed -nE 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/p' || true
+}
+check_kwin() {
+  local scale=$1 k=$2 name=kwin-$1 xdisplay out i rw rh rx ry w h x y ok=0 why="no buffer" pw ph left top
+  export XDG_RUNTIME_DIR=$work/$name
+  mkdir -p "$XDG_RUNTIME_DIR/home"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$XDG_RUNTIME_DIR/xdisplay" >"$work/$name.xvfb.log" 2>&1 &
+  local xvfb=$!
+  pids+=("$xvfb")
+  for ((i = 0; i < 300; i++)); do [[ -s $XDG_RUNTIME_DIR/xdisplay ]] && break; sleep 0.1; done
+  xdisplay=:$(head -1 "$XDG_RUNTIME_DIR/xdisplay")
+  HOME=$XDG_RUNTIME_DIR/home DISPLAY=$xdisplay KWIN_COMPOSE=Q kwin_wayland --x11-display "$xdisplay" --width 3840 \
+    --height 2160 -s zampo-kwin --no-lockscreen --no-global-shortcuts >"$work/$name.kwin.log" 2>&1 &
+  local kwin=$!
+  pids+=("$kwin")
+  for ((i = 0; i < 300; i++)); do [[ -S $XDG_RUNTIME_DIR/zampo-kwin ]] && break; sleep 0.1; done
+  doctor() { HOME=$XDG_RUNTIME_DIR/home WAYLAND_DISPLAY=zampo-kwin QT_QPA_PLATFORM=wayland timeout 20 kscreen-doctor "$@" 2>&1 | sed 's/\x1b\[[0-9;]*m//g'; }
+  out=$(doctor -o | awk '/^Output:/ { print $3; exit }')
+  doctor "output.$out.scale.$scale" >"$work/$name.doctor" || true
+  for ((i = 0; i < 100; i++)); do doctor -o | grep -q "Scale: $scale\$" && break; sleep 0.2; done
+  if ! doctor -o | grep -q "Scale: $scale\$"; then
+    fail "scale $scale (KWin): kscreen-doctor did not set the output's scale ($(tail -1 "$work/$name.doctor"))"
+  else
+    env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-kwin SDL_AUDIODRIVER=dummy \
+      WAYLAND_DEBUG=client "$zampo" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+    game=$!
+    pids+=("$game")
+    read -r rw rh rx ry <<<"$ref_box"
+    pw=$((k * PIC_W)) ph=$((k * PIC_H))
+    local until=$((SECONDS + 40))
+    while ((SECONDS < until)); do
+      read -r bw bh <<<"$(last_buffer "$work/$name.protocol")"
+      if [[ -n ${bw:-} ]] && DISPLAY=$xdisplay import -window root "$work/$name.png" 2>/dev/null; then
+        read -r w h x y <<<"$(ink_box "$work/$name.png")"
+        why="the ink is ${w:-0}x${h:-0}, expected $((k * rw))x$((k * rh)) (buffer ${bw}x${bh})"
+        if ((w == k * rw && h == k * rh && bw >= pw && bw <= pw + 4 && bh >= ph && bh <= ph + 4)); then
+          left=$((x - k * rx)) top=$((y - k * ry))
+          convert "$work/$name.png" -crop "${pw}x${ph}+${left}+${top}" +repage "$work/$name-crop.png"
+          why="at +$left+$top not every pixel of the picture a $k x $k block"
+          if blocks_of "$work/$name-crop.png" "$k" "$pw" "$ph"; then ok=1; break; fi
+        fi
+      fi
+      kill -0 "$game" 2>/dev/null || { why="the game ended: $(tail -2 "$work/$name.out")"; break; }
+      sleep 1
+    done
+    local view
+    view=$(last_viewport "$work/$name.protocol" | tr ' ' x)
+    if ((ok)); then
+      echo "scale $scale (KWin $(kwin_wayland --version 2>/dev/null | awk '{ print $2 }'), 3840x2160): scale $k, buffer ${bw}x${bh} pixels${view:+, surface ${view} units}, picture at +$left+$top: every game pixel a $k x $k block"
+    else
+      fail "scale $scale (KWin): expected the picture at scale $k: $why"
+    fi
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  fi
+  kill "$kwin" 2>/dev/null || true
+  wait "$kwin" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+if ! command -v kwin_wayland >/dev/null || ! command -v kscreen-doctor >/dev/null; then
+  fail "KWin: kwin_wayland or kscreen-doctor is missing (bash scripts/setup.sh wayland)"
+elif [[ -z $ref_box ]]; then
+  fail "KWin: no attract screen to find the picture by ($build/bin/e2e_window_image)"
+else
+  check_kwin 1.25 1
+  check_kwin 1.5 2
+  check_kwin 1.75 2
+  check_kwin 2 2
+fi
+
 # ---- Back from a full-screen start, under sway ----
 # The window that started in full screen and leaves it with F11 floats at its size in units, as one that
 # started as a window does; tiled, it would fill the output less sway's gaps and title bar.
@@ -194,6 +290,7 @@ if start_sway back "$scale"; then
     sleep 0.1
   done
   swaymsg '[app_id="org.zampo.Zampo"] focus' >/dev/null 2>&1 || true
+  has_keyboard "$work/back.protocol" || fail "back: the window never had the keyboard's focus"
   WAYLAND_DISPLAY=wayland-1 wtype -k F11 >"$work/back.sent" 2>&1 || fail "back: wtype failed: $(cat "$work/back.sent")"
   # The window's size in units, as the game works it out (UnitsFor).
   units_of() {
@@ -215,6 +312,108 @@ if start_sway back "$scale"; then
   stop_game
   stop_sway
 fi
+
+# ---- Ctrl+Plus and Ctrl+Minus at a fractional scale, under sway ----
+# At 150 % on 3840 x 2160 the whole scales that fit are 1 to 3; each step's buffer is that scale's picture in
+# a whole number of units: 1344 x 1659 at 3 (896 x 1106 units), 897 x 1107 at 2, 450 x 555 at 1.
+if start_sway size 1.5; then
+  start_game size
+  buffer_is() {
+    local i
+    for ((i = 0; i < 300; i++)); do
+      [[ $(last_buffer "$work/size.protocol") == "$1" ]] && return 0
+      kill -0 "$game" 2>/dev/null || return 1
+      sleep 0.1
+    done
+    return 1
+  }
+  if buffer_is "897 1107"; then
+    swaymsg '[app_id="org.zampo.Zampo"] focus' >/dev/null 2>&1 || true
+    has_keyboard "$work/size.protocol" || fail "size (sway, scale 1.5): the window never had the keyboard's focus"
+    steps=(equal "1344 1659" minus "897 1107" minus "450 555")
+    for ((s = 0; s < ${#steps[@]}; s += 2)); do
+      key=${steps[s]} want=${steps[s + 1]}
+      WAYLAND_DISPLAY=wayland-1 wtype -M ctrl -k "$key" -m ctrl >"$work/size.sent" 2>&1 || { fail "size: wtype failed"; break; }
+      if buffer_is "$want"; then
+        echo "size (sway, scale 1.5): after Ctrl+$key the buffer is ${want/ /x} pixels"
+      else
+        fail "size (sway, scale 1.5): after Ctrl+$key the buffer is $(last_buffer "$work/size.protocol" | tr ' ' x), expected ${want/ /x}"
+        break
+      fi
+    done
+  else
+    fail "size (sway, scale 1.5): the window's first buffer is $(last_buffer "$work/size.protocol" | tr ' ' x), expected 897x1107"
+  fi
+  stop_game
+  stop_sway
+fi
+
+# ---- Full screen where the compositor has a seat and shows its panel: weston on its X11 backend ----
+# Weston's headless backend has no seat, and without one its desktop shell moves a full-screen window that
+# draws a second frame back under its panel (check.sh hides the panel there). On its X11 backend inside an
+# Xvfb it has the X server's keyboard and pointer, and its panel shows, in a colour of its own: full screen
+# must cover it for good, frame after frame, the picture filling the output's height, black beside it.
+check_weston_full() {
+  local name=weston-full xdisplay i x w frames outside
+  export XDG_RUNTIME_DIR=$work/$name
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$XDG_RUNTIME_DIR/xdisplay" >"$work/$name.xvfb.log" 2>&1 &
+  local xvfb=$!
+  pids+=("$xvfb")
+  for ((i = 0; i < 300; i++)); do [[ -s $XDG_RUNTIME_DIR/xdisplay ]] && break; sleep 0.1; done
+  xdisplay=:$(head -1 "$XDG_RUNTIME_DIR/xdisplay")
+  printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff204060\npanel-color=0xffff00ff\npanel-position=top\nlocking=false\n' \
+    >"$XDG_RUNTIME_DIR/weston.ini"
+  DISPLAY=$xdisplay weston --backend=x11 --renderer=pixman --width=1920 --height=1080 --socket=zampo-x11 \
+    -c "$XDG_RUNTIME_DIR/weston.ini" --log="$work/$name.weston.log" >/dev/null 2>&1 &
+  local weston=$!
+  pids+=("$weston")
+  for ((i = 0; i < 300; i++)); do [[ -S $XDG_RUNTIME_DIR/zampo-x11 ]] && break; sleep 0.1; done
+  # The panel shows before the game starts.
+  panel_shows() { (($(convert "$1" -alpha off -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' -format '%[fx:mean*w*h]' info: | cut -d. -f1) > 1000)); }
+  for ((i = 0; i < 60; i++)); do
+    DISPLAY=$xdisplay import -window root "$work/$name-desktop.png" 2>/dev/null && panel_shows "$work/$name-desktop.png" && break
+    sleep 0.5
+  done
+  if ! panel_shows "$work/$name-desktop.png"; then
+    fail "weston (X11 backend): its panel did not show within 30 s: $(tail -2 "$work/$name.weston.log")"
+  else
+    env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-x11 SDL_AUDIODRIVER=dummy \
+      WAYLAND_DEBUG=client "$zampo" --fullscreen >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+    game=$!
+    pids+=("$game")
+    # The filled fit of 1080 lines: 875 columns, centred.
+    w=875 x=$(((1920 - 875) / 2))
+    local ok=0 until=$((SECONDS + 40)) why="no full-screen buffer"
+    while ((SECONDS < until)); do
+      # Frames drawn since the full-screen buffer was made: the check holds after several, not only the first.
+      frames=$(awk '/create_buffer\(new id wl_buffer#[0-9]+, 0, 1920, 1080,/ { n = 0; seen = 1 } seen && /\.attach\(wl_buffer/ { n++ } END { print n + 0 }' "$work/$name.protocol" 2>/dev/null || echo 0)
+      if ((frames >= 4)) && DISPLAY=$xdisplay import -window root "$work/$name.png" 2>/dev/null; then
+        outside=$(convert "$work/$name.png" -alpha off -fill black -draw "rectangle $x,0 $((x + w - 1)),1079" -alpha off -format '%[fx:maxima]' info:)
+        why="after $frames frames in full screen the output shows more than the picture and black (the panel or the desktop)"
+        if [[ $outside == 0 ]] && ! panel_shows "$work/$name.png"; then
+          why="the picture's columns are black"
+          [[ $(convert "$work/$name.png" -crop "${w}x1080+$x+0" +repage -format '%[fx:maxima]' info:) != 0 ]] && { ok=1; break; }
+        fi
+      fi
+      kill -0 "$game" 2>/dev/null || { why="the game ended: $(tail -2 "$work/$name.out")"; break; }
+      sleep 1
+    done
+    if ((ok)); then
+      echo "full screen (weston, X11 backend, a seat, its panel shown): after $frames frames the picture ${w}x1080 at +$x+0 covers the panel, black beside it"
+    else
+      fail "full screen (weston, X11 backend): $why"
+    fi
+    kill "$game" 2>/dev/null || true
+    wait "$game" 2>/dev/null || true
+  fi
+  kill "$weston" 2>/dev/null || true
+  wait "$weston" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+check_weston_full
 
 if ((failed > 0)); then
   echo "scales: $failed failed"
