@@ -169,6 +169,19 @@ for ((i = 0; i < 60; i++)); do
   shoot "$work/desktop-x11.png" 2>/dev/null && holds "$work/desktop-x11.png" "$BACKGROUND" && break
   sleep 0.5
 done
+# The full-screen pictures are held against the window as this compositor shows it: the screenshots of
+# the two backends need not agree on the colours of the same buffer.
+if [[ -s $work/game.png ]]; then
+  rm -f "$work/game.png"
+  start_game window-x11
+  if wait_for_window "$work/window-x11.png" window_size; then
+    read -r w h x y <<<"$(window_box "$work/window-x11.png")"
+    convert "$work/window-x11.png" -crop "${w}x${h}+${x}+${y}" +repage -sample 50% "$work/game.png"
+  else
+    fail "window on weston's X11 backend: no window of $((PIC_W * SCALE)) x $((PIC_H * SCALE)) pixels within 60 s"
+  fi
+  stop_game window-x11
+fi
 # Full screen covers the output when nothing of the desktop's colour is left.
 shoot_full_until_covered() {
   for ((i = 0; i < 60; i++)); do
