@@ -84,8 +84,10 @@ bool SettingsWrite(const std::string& text, std::string* error) {
     *error = "there is no folder for the settings (%APPDATA% is not set)";
     return false;
   }
-  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-    *error = "cannot make the folder " + Utf8(folder) + ": " + SystemMessage(GetLastError());
+  // With every folder above it that is missing, as %APPDATA% pointed at a new place may be.
+  const int made = SHCreateDirectoryExW(nullptr, folder.c_str(), nullptr);
+  if (made != ERROR_SUCCESS && made != ERROR_ALREADY_EXISTS && made != ERROR_FILE_EXISTS) {
+    *error = "cannot make the folder " + Utf8(folder) + ": " + SystemMessage(DWORD(made));
     return false;
   }
   const std::wstring fresh = file + L".new";

@@ -324,10 +324,11 @@ bool AudioOpen() {
 }
 
 void SaidFromHere() {
-  // stderr into a file of its own for the whole test program, so that a test can read what the game said.
+  // stderr into a file of its own for the whole test program, so that a test can read what the game said:
+  // bytes as written, with no carriage return added to a line's end where the system's text files have one.
   if (gDriver.said.empty()) {
     gDriver.said = NewScratch() / "stderr.txt";
-    if (std::freopen(gDriver.said.string().c_str(), "w", stderr) == nullptr) return;
+    if (std::freopen(gDriver.said.string().c_str(), "wb", stderr) == nullptr) return;
     std::setvbuf(stderr, nullptr, _IONBF, 0);
   }
   std::fflush(stderr);
