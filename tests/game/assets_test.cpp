@@ -167,14 +167,18 @@ class SpoiledFile : public ::testing::TestWithParam<SpoilCase> {
 TEST_P(SpoiledFile, TheGamePlaysOn) {
   const SpoilCase& c = GetParam();
   const fs::path here = fs::path(gd::GameFile(c.file)).parent_path();
-  // The build's eleven files beside this program, then the one spoiled.
-  for (const char* picture : PICTURE_FILES) fs::copy_file(Intact(picture), here / picture, fs::copy_options::overwrite_existing);
-  for (const char* sound : SOUND_FILES) {
-    const std::string name = std::string(sound) + ".wav";
-    fs::copy_file(Intact(name), here / name, fs::copy_options::overwrite_existing);
-  }
-  for (const auto& e : fs::directory_iterator(here))  // an upper-case copy left by an earlier case
+  // An upper-case copy left by an earlier case goes first: where names match whatever their case, it is the
+  // same file as the build's.
+  for (const auto& e : fs::directory_iterator(here))
     if (e.path().extension() == ".BMP" || e.path().extension() == ".WAV") fs::remove(e.path());
+  // The build's eleven files beside this program, then the one spoiled. Each is removed before it is copied
+  // anew: the C++ library of MinGW-w64 refuses to copy over a file that is there, whatever it is told.
+  const auto putBack = [&](const std::string& name) {
+    fs::remove(here / name);
+    fs::copy_file(Intact(name), here / name);
+  };
+  for (const char* picture : PICTURE_FILES) putBack(picture);
+  for (const char* sound : SOUND_FILES) putBack(std::string(sound) + ".wav");
   ASSERT_TRUE(Spoil(here / c.file, c.spoiling)) << "cannot spoil " << c.file;
 
   gd::Launch launch;
