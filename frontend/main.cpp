@@ -4,6 +4,7 @@
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
+  ProgramStart(&argc, &argv);
   if (const int exitCode = ParseOptions(argc, argv); exitCode >= 0) return exitCode;
   SetWindowSettings({Options.scale, Options.fullscreen, Options.pixelPerfect});
   Form_Load();

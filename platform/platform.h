@@ -211,6 +211,12 @@ using SummaryFn = std::string (*)();
 void SetStateSummary(SummaryFn summary);
 
 // ---- System -------------------------------------------------------------------------------------------------------
+// Readies the command line and the standard output and error before anything reads them: the arguments
+// become UTF-8 where the system hands them over in another encoding, and a program that is no console
+// program on its system (Windows' GUI programs) writes to the console it was started from, so that --help,
+// --version and a bad option answer there. Nothing to do where programs always have both. Called first
+// by main.
+void ProgramStart(int* argc, char*** argv);
 // The folder of the program's own file (not the working directory), without a trailing separator. Called
 // by GameFilePath.
 std::string ProgramFolder();

@@ -1,98 +1,19 @@
 #include "platform/common/asset_files.h"
 
 #include <SDL.h>
-#include <dirent.h>
-#include <fcntl.h>
-#include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace platform {
-
-std::string FindFileAnyCase(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0) return path;
-  const size_t slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (dirent* entry = readdir(dir))
-    if (strcasecmp(entry->d_name, name.c_str()) == 0 && (found.empty() || found > entry->d_name)) found = entry->d_name;
-  closedir(dir);
-  if (found.empty()) return {};
-  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + found;
-}
-
-namespace {
-
-std::string KindOfFile(mode_t mode) {
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a file";
-}
-
-}  // namespace
-
-namespace {
-
-// A pipe without a name: what the kernel says the descriptor is ("pipe:[inode]"), not a FIFO of some folder.
-bool UnnamedPipe(int fd) {
-  char link[64];
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const ssize_t n = readlink(self.c_str(), link, sizeof link - 1);
-  return n > 5 && std::memcmp(link, "pipe:", 5) == 0;
-}
-
-}  // namespace
-
-std::FILE* OpenRegularFile(const std::string& path, std::string* reason, bool orPipe) {
-  // Looked at before it is opened: opening a FIFO waits for a writer, and opening a device may do anything.
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
-    *reason = std::strerror(errno);
-    return nullptr;
-  }
-  if (!S_ISREG(st.st_mode) && !(orPipe && S_ISFIFO(st.st_mode))) {
-    *reason = KindOfFile(st.st_mode) + ", not a regular file";
-    return nullptr;
-  }
-  // Should it have become a FIFO meanwhile, the open still returns at once, and what was opened is checked.
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    *reason = std::strerror(errno);
-    return nullptr;
-  }
-  const bool wasFifo = S_ISFIFO(st.st_mode);
-  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || (orPipe && S_ISFIFO(st.st_mode) && UnnamedPipe(fd)))) {
-    *reason = wasFifo && S_ISFIFO(st.st_mode)
-                  ? "a FIFO, not a regular file"
-                  : "it changed into something that is not a regular file while it was opened";
-    close(fd);
-    return nullptr;
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) {
-    *reason = std::strerror(errno);
-    close(fd);
-  }
-  return file;
-}
 
 namespace {
 
 bool ReadAt(std::FILE* f, int64_t at, unsigned char* to, size_t n) {
-  return fseeko(f, off_t(at), SEEK_SET) == 0 && std::fread(to, 1, n, f) == n;
+  return SeekOpenFile(f, at) && std::fread(to, 1, n, f) == n;
 }
 
 // The sample encodings SDL's WAV loader decodes, by their format tag.
@@ -194,14 +115,14 @@ bool FramesOf(const WavFormat& w, int64_t dataBytes, int64_t* frames, int64_t* f
 
 // Reads the WAV header of an open file and refuses what would cost SDL unreasonable memory or time.
 bool CheckWavHeader(std::FILE* f, std::string* reason) {
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0) {
-    *reason = std::strerror(errno);
+  const int64_t fileBytes = OpenFileBytes(f);
+  if (fileBytes < 0) {
+    *reason = "its size cannot be read";
     return false;
   }
   WavFormat w;
   int64_t dataBytes = 0;
-  if (!FindWavChunks(f, st.st_size, &w, &dataBytes, reason)) return false;
+  if (!FindWavChunks(f, fileBytes, &w, &dataBytes, reason)) return false;
   if (w.channels < 1 || w.channels > MAX_SOUND_CHANNELS) {
     *reason = "declares " + std::to_string(w.channels) + " channels; a sound has 1 to " +
               std::to_string(MAX_SOUND_CHANNELS);
@@ -284,7 +205,7 @@ std::vector<int16_t> DefaultSoundSamples(int rate, int channels) {
     const double t = double(i) / frames;
     const double pitch = t < 0.5 ? 880.0 : 660.0;               // two notes, falling
     const double envelope = std::min(1.0, (1.0 - t) * 8.0) * std::min(1.0, t * 200.0);  // no clicks
-    phase += 2.0 * M_PI * pitch / rate;
+    phase += 2.0 * std::numbers::pi * pitch / rate;
     const auto value = int16_t(std::lround(6000.0 * envelope * std::sin(phase)));
     for (int c = 0; c < channels; ++c) samples[size_t(i) * channels + c] = value;
   }

@@ -1,5 +1,6 @@
 // The asset files as both backends find and read them: names that match whatever their case, only regular
-// files opened, and what a sound file holds before (or instead of) playing it.
+// files opened (the system's half, platform/common/system.h), and what a sound file holds before (or
+// instead of) playing it.
 #pragma once
 
 #include <cstdint>
@@ -7,21 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/common/system.h"
+
 struct SDL_RWops;
 
 namespace platform {
-
-// The file at path when that exact name exists (whatever kind of file it is); else a file of the same
-// folder whose name matches it whatever the case ("Fruiteat.wav" finds "fruiteat.wav"), the first by name
-// if several do. Empty when there is none.
-std::string FindFileAnyCase(const std::string& path);
-
-// Opens a file found by FindFileAnyCase for reading, if it is a regular file or a link to one. A FIFO, a
-// device or a folder is refused without being waited on. Null, with the reason (which does not repeat the
-// path), when it cannot be opened. With orPipe, a pipe the program was handed already open (the shell's
-// `<(zcat game.gz)` names one /dev/fd/N) is taken too: its writer exists, while a named FIFO may never get
-// one. The caller then reads it with a bound of its own, as it has no size to check first.
-std::FILE* OpenRegularFile(const std::string& path, std::string* reason, bool orPipe = false);
 
 // The most a sound may last and the most its samples may take once decoded. SDL allocates what a WAV
 // header declares before it reads a sample, and SDL_mixer then converts the whole of it to the device's

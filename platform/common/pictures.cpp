@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <sys/stat.h>
 
 #include "platform/common/asset_files.h"
 #include "platform/common/toolkit.h"
@@ -61,12 +60,11 @@ using namespace platform;
 PictureId PictureLoad(const std::string& path, std::string* error) {
   std::string file = FindFileAnyCase(path);
   if (file.empty()) file = path;  // missing: the reason names the path asked for
-  struct stat st {};
-  const bool known = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-  const int64_t modified = int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  int64_t bytes = 0, modified = 0;
+  const bool known = RegularFileStamp(file, &bytes, &modified);
   if (known) {
     for (const Toolkit::PictureSource& s : gToolkit.pictureSources)
-      if (s.path == path && s.size == st.st_size && s.modified == modified) return s.picture;
+      if (s.path == path && s.size == bytes && s.modified == modified) return s.picture;
   }
 
   std::string reason;
@@ -99,6 +97,6 @@ PictureId PictureLoad(const std::string& path, std::string* error) {
   }
   gToolkit.pictures.push_back(std::move(image));
   const PictureId picture = int(gToolkit.pictures.size());
-  if (known) gToolkit.pictureSources.push_back({path, int64_t(st.st_size), modified, picture});
+  if (known) gToolkit.pictureSources.push_back({path, bytes, modified, picture});
   return picture;
 }

@@ -1,7 +1,5 @@
 #include "platform/common/replay.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -402,8 +400,7 @@ bool ReadReplay(const std::string& path, ReplayData* out, std::string* error) {
   }
   const std::string tooLarge = "cannot read " + path + ": more than " + std::to_string(MAX_RECORDING_BYTES) +
                                " bytes, larger than any recording (ten hours of the busiest play take less)";
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > MAX_RECORDING_BYTES) {
+  if (OpenFileBytes(f) > MAX_RECORDING_BYTES) {
     std::fclose(f);
     *error = tooLarge;
     return false;
@@ -586,9 +583,10 @@ bool StartRecording(const std::string& path, std::string* error) {
     *error = "a replay records nothing: --record and --replay do not go together";
     return false;
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
+  std::string reason;
+  FILE* f = CreateFileForWriting(path, &reason);
   if (f == nullptr) {
-    *error = "cannot write the recording " + path + ": " + std::strerror(errno);
+    *error = "cannot write the recording " + path + ": " + reason;
     return false;
   }
   gReplay.rec = Recorder{};

@@ -1,12 +1,9 @@
 #include "platform/common/text.h"
 
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
-#include <strings.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +12,8 @@
 #include <map>
 #include <memory>
 #include <utility>
+
+#include "platform/common/system.h"
 
 namespace platform {
 
@@ -27,12 +26,7 @@ struct TextFont {
 
 namespace {
 
-// Debian's fonts-wine carries a metric-compatible Tahoma here, in a folder fontconfig does not index.
-constexpr const char* WINE_FONT_DIR = "/usr/share/wine/fonts";
-constexpr const char* FALLBACK_FACE = "DejaVu Sans";
-
 struct FontState {
-  bool ready = false;                                       // TTF_Init and fontconfig set up
   bool warned = false;                                      // the missing-face line was written
   std::map<std::string, std::string> fileOfFace;            // lower-case face -> file ("" if none)
   std::map<std::pair<std::string, int>, std::unique_ptr<TextFont>> open;  // (file, pixels) -> font
@@ -40,7 +34,6 @@ struct FontState {
   ~FontState() {
     CloseFonts();
     if (TTF_WasInit()) TTF_Quit();
-    if (ready) FcFini();
   }
 };
 FontState gFonts;
@@ -52,53 +45,17 @@ bool SetUp() {
     std::fprintf(stderr, "zampo: cannot start the font renderer: %s\n", TTF_GetError());
     return false;
   }
-  if (gFonts.ready) return true;
-  if (!FcInit()) return false;
-  struct stat st;
-  if (stat(WINE_FONT_DIR, &st) == 0 && S_ISDIR(st.st_mode))
-    FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(WINE_FONT_DIR));
-  gFonts.ready = true;
   return true;
 }
 
-// The file of the installed face that fontconfig finds for `face`; *exact tells whether its family name
-// is the one asked for (fontconfig always answers with something).
-std::string MatchFace(const std::string& face, bool* exact) {
-  *exact = false;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) return {};
-  std::string file;
-  FcChar8* value = nullptr;
-  if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch) file = reinterpret_cast<char*>(value);
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i)
-    if (strcasecmp(reinterpret_cast<char*>(value), face.c_str()) == 0) *exact = true;
-  FcPatternDestroy(match);
-  return file;
-}
-
-// The face itself if it is installed, else DejaVu Sans, else whatever fontconfig finds closest.
+// The face itself if it is installed, else the system's stand-in for it.
 std::string FileOfFace(const std::string& face) {
   std::string key = face;
   std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   auto found = gFonts.fileOfFace.find(key);
   if (found != gFonts.fileOfFace.end()) return found->second;
   bool exact = false;
-  std::string closest = MatchFace(face, &exact);
-  std::string file = closest;
-  if (!exact) {
-    bool fallbackExact = false;
-    std::string fallback = MatchFace(FALLBACK_FACE, &fallbackExact);
-    if (fallbackExact) file = fallback;
-  }
+  const std::string file = FontFileOfFace(face, &exact);
   gFonts.fileOfFace[key] = file;
   return file;
 }
@@ -107,19 +64,28 @@ std::string FileOfFace(const std::string& face) {
 // the pixel size and rounded), and the game's label boxes are sized for it: 29 pixels for 18 points,
 // 25 for 15.75, 13 for 6.75. SDL_ttf's own ascent comes from other metrics (19 instead of 24 pixels for
 // Tahoma at 18 points), which would cut accented capitals at the top of the box and leave the bottom
-// empty; so the Windows ascent is read from the face itself where it has one.
+// empty; so the Windows ascent is read from the face itself where it has one. The file is read through SDL,
+// as SDL_ttf reads it: FreeType's own opening takes a path in the system's narrow encoding, which on
+// Windows is no UTF-8.
 int WindowsAscent(const std::string& file, int pixels, int fallback) {
+  size_t bytes = 0;
+  void* data = SDL_LoadFile(file.c_str(), &bytes);
+  if (data == nullptr) return fallback;
   FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) return fallback;
+  if (FT_Init_FreeType(&library) != 0) {
+    SDL_free(data);
+    return fallback;
+  }
   int ascent = fallback;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+  if (FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), FT_Long(bytes), 0, &face) == 0) {
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
     if (os2 != nullptr && os2->usWinAscent > 0 && face->units_per_EM > 0)
       ascent = int(std::lround(double(os2->usWinAscent) * pixels / face->units_per_EM));
     FT_Done_Face(face);
   }
   FT_Done_FreeType(library);
+  SDL_free(data);
   return ascent;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/common/toolkit.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <climits>
 
@@ -183,17 +181,6 @@ void TakeInvalid(DirtyRects& out) {
 }
 
 // ---- System --------------------------------------------------------------------------------------------
-
-std::string ExecutableFolder() {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return ".";
-  std::string path(buf, size_t(n));
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";  // a program in the root folder: the root is its own folder
-  return path.substr(0, slash);
-}
 
 void PaintPending() {
   DirtyRects rects;

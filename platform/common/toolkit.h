@@ -12,6 +12,7 @@
 
 #include "platform/common/raster.h"
 #include "platform/common/scheduler.h"
+#include "platform/common/system.h"
 #include "platform/common/text.h"
 #include "platform/platform.h"
 
@@ -140,9 +141,6 @@ void InvalidateAll();
 // Composes the window image in the given rectangles onto a view of the window's size: the window's
 // background, its labels, then the visible surfaces from the bottom up, each with its own labels.
 void ComposeRects(const std::vector<Rect>& rects, const PixelView& screen);
-
-// The folder of the running program's file, from /proc/self/exe, without a trailing separator.
-std::string ExecutableFolder();
 
 inline uint32_t PixelOf(Rgb c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 

@@ -21,12 +21,6 @@ bool SdlSilenceAudioForExit();
 // as it is. Part of SdlCloseAudio; the sound fuzzer calls it between two inputs.
 void SdlForgetSounds();
 
-// Puts the program's X error handler in place; called before SDL's video starts. Until the program closes
-// it hands every error to Xlib's default handler, which ends the program.
-void SdlTakeXErrors();
-// From here on, X errors (about a window already destroyed) are ignored; called as the program closes.
-void SdlIgnoreXErrorsFromNowOn();
-
 // Holds the thread until the monotonic time untilUs, as a sound played to its end does, taking only the
 // quit meanwhile (Esc, the window manager's close, SIGINT / SIGTERM): then the window unloads and the
 // result is false. Every other event stays queued, in order, for after the hold.
@@ -59,18 +53,7 @@ bool SdlScreenKey(const SDL_KeyboardEvent& e);
 bool SdlScreenSizeKey(const SDL_KeyboardEvent& e);
 // Lets go of the screen's images; called once as the program closes, before the window is destroyed.
 void SdlScreenClose();
-// The pointer's place on the X screen of the window; false without X11. Called by the window's drag.
-bool SdlPointerOnScreen(SDL_Window* window, int* x, int* y);
-// The Xft.dpi resource of the window's X display, 0 when there is none or no X11 (sdl_xresources.cpp).
-double SdlXftDpi(SDL_Window* window);
-
 // ---- Wayland (sdl_wayland.cpp) ----
-// The window's class on X11 and its app id on Wayland: the desktop entry's file name,
-// packaging/org.zampo.Zampo.desktop, without ".desktop", so that a taskbar groups the window with its menu
-// entry and shows its icon.
-constexpr const char* APP_ID = "org.zampo.Zampo";
-// Gives SDL the window's app id; called before SDL's video starts.
-void SdlNameForWayland();
 // Whether SDL's video runs on Wayland.
 bool SdlOnWayland();
 // How many pixels of the window's surface one unit of its size is: the output's scale under Wayland

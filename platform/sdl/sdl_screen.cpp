@@ -58,7 +58,7 @@ bool IsXrgb(const SDL_PixelFormat* f) {
 // scale of the output, in the window's pixels per unit of its size, which the usable area counts in.
 int ScaleOfDesktop(SDL_Window* window, const SDL_Rect& usable, int width, int height, int perUnit) {
   if (SdlOnWayland()) return DesktopScale(96.0 * perUnit, "", usable.w * perUnit, usable.h * perUnit, width, height);
-  const double dpi = SdlXftDpi(window);
+  const double dpi = DesktopDpi(window);
   const char* gdk = SDL_getenv("GDK_SCALE");
   return DesktopScale(dpi, gdk != nullptr ? gdk : "", usable.w, usable.h, width, height);
 }

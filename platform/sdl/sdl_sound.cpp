@@ -3,7 +3,6 @@
 // because a sound played to its end holds the game for its length.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -1,19 +1,13 @@
 // What the window needs to look right on a Wayland desktop, where SDL runs without X11 in between: the
-// name that ties the window to its desktop entry, and the output's scale, which a Wayland compositor
-// applies to every window that does not draw at it itself.
+// output's scale, which a Wayland compositor applies to every window that does not draw at it itself. (The
+// name that ties the window to its desktop entry is the Linux half's, platform/linux/x11.cpp.)
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform {
-
-// A Wayland desktop finds a window's icon and name through its app id, which must be the desktop entry's
-// file name without ".desktop". SDL reads it from the environment when its video starts; a value the
-// user set stays.
-void SdlNameForWayland() { setenv("SDL_VIDEO_WAYLAND_WMCLASS", APP_ID, 0); }
 
 bool SdlOnWayland() {
   const char* driver = SDL_GetCurrentVideoDriver();

@@ -3,15 +3,8 @@
 // picture reaches the screen (scale, full screen, the present) is in sdl_screen.cpp.
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -19,17 +12,14 @@
 #include <vector>
 
 #include "platform/common/fatal_text.h"
+#include "platform/common/system.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_input.h"
 
 namespace platform {
 
-int64_t SdlNowUs() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
+int64_t SdlNowUs() { return MonotonicUs(); }
 
 }  // namespace platform
 
@@ -69,7 +59,7 @@ SDL_HitTestResult DragAnywhere(SDL_Window*, const SDL_Point*, void*) {
 // The window where the pointer has taken it, once the press has become a drag.
 void FollowPointer(WindowDrag& d) {
   int x = 0, y = 0;
-  if (!SdlPointerOnScreen(gSdl.window, &x, &y)) return;
+  if (!DesktopPointer(gSdl.window, &x, &y)) return;
   const int dx = x - d.pointerX, dy = y - d.pointerY;
   if (!d.moving && std::abs(dx) <= DRAG_THRESHOLD && std::abs(dy) <= DRAG_THRESHOLD) return;
   d.moving = true;
@@ -80,7 +70,7 @@ void MouseEvent(const SDL_Event& e) {
   WindowDrag& d = gDrag;
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT && !FullScreen()) {
     d = WindowDrag{};
-    d.pressed = SdlPointerOnScreen(gSdl.window, &d.pointerX, &d.pointerY);
+    d.pressed = DesktopPointer(gSdl.window, &d.pointerX, &d.pointerY);
     SDL_GetWindowPosition(gSdl.window, &d.windowX, &d.windowY);
   } else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT) {
     // SDL drops a motion whose place in the window equals the last one it reported, and a window that
@@ -127,8 +117,8 @@ void Turn() {
 }
 
 // Sleeps until the next timer falls due or an event arrives. The whole milliseconds are spent in SDL's
-// event wait, which wakes at once for a key; the last fraction of a millisecond in clock_nanosleep, which
-// is exact where SDL's millisecond timeout would make the tick up to a millisecond late.
+// event wait, which wakes at once for a key; the last fraction of a millisecond in the system's own sleep,
+// which is exact where SDL's millisecond timeout would make the tick up to a millisecond late.
 void WaitForWork() {
   const int64_t due = ToolkitNextTimerDue();
   const int64_t left = due == INT64_MAX ? INT64_MAX : due - SdlNowUs();
@@ -142,15 +132,13 @@ void WaitForWork() {
     }
     if (due == INT64_MAX || due - SdlNowUs() >= 1000) return;  // woken early: wait again
   }
-  timespec until{time_t(due / 1000000), long(due % 1000000) * 1000};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  while (SdlNowUs() < due) SleepUntilUs(due);
 }
 
 // The orderly end, short of the audio device: the process's end takes that (see SdlSilenceAudioForExit),
 // so SDL's audio stays up and everything else goes down in SDL_Quit's order.
 void CloseEverything() {
-  SdlIgnoreXErrorsFromNowOn();
+  DesktopClosing();
   const bool audioLeftOpen = SdlSilenceAudioForExit();
   SdlScreenClose();
   if (gSdl.window) SDL_DestroyWindow(gSdl.window);
@@ -176,30 +164,16 @@ void SetIcon(const uint32_t* icon, int size) {
 }
 
 
-// Refuses to go on without a display. Unless a driver was asked for through SDL_VIDEODRIVER, SDL may
-// try only the desktops that the environment names: otherwise it probes the others, whose libraries
-// print their own complaints, and at last falls back to its offscreen driver, which shows nothing.
+// Refuses to go on without a display, as the system's half tells it, or with only SDL's offscreen or
+// dummy driver, which show nothing.
 void OpenVideo() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const bool chosen = asked != nullptr && *asked != '\0';
-  if (!chosen) {
-    const char* x11 = SDL_getenv("DISPLAY");
-    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    const bool hasX11 = x11 != nullptr && *x11 != '\0', hasWayland = wayland != nullptr && *wayland != '\0';
-    if (!hasX11 && !hasWayland) PlatformFatal("no display: the game needs a graphical desktop (DISPLAY is not set)");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, hasX11 && hasWayland ? "x11,wayland" : hasX11 ? "x11" : "wayland");
-  }
-  // SDL before 2.30 reads the X11 class from the environment only (else it takes the program's file name,
-  // which a timed build or a renamed copy would change).
-  SDL_SetHint("SDL_APP_ID", APP_ID);
-  SDL_setenv("SDL_VIDEO_X11_WMCLASS", APP_ID, 0);
-  SdlTakeXErrors();
-  SdlNameForWayland();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    const char* x11 = SDL_getenv("DISPLAY");
-    PlatformFatal(std::string("no display: cannot open the desktop") +
-                  (x11 && *x11 ? std::string(" of DISPLAY ") + x11 : std::string()) + " (" + SDL_GetError() + ")");
-  }
+  std::string desktop;
+  const std::string none = DesktopBeforeVideo(chosen, &desktop);
+  if (!none.empty()) PlatformFatal("no display: " + none);
+  if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    PlatformFatal("no display: cannot open the desktop" + desktop + " (" + SDL_GetError() + ")");
   const char* driver = SDL_GetCurrentVideoDriver();
   const std::string got = driver ? driver : "";
   if (!chosen && (got == "offscreen" || got == "dummy")) {
@@ -208,40 +182,9 @@ void OpenVideo() {
   }
 }
 
-// ---- The message box of PlatformFatal ----------------------------------------------------------------
-//
-// SDL shows the box from a process of its own (a fork that draws it, or zenity) and waits for it, retrying
-// its wait when a signal comes: SIGTERM and SIGINT would be lost, and a SIGKILL of the game would leave the
-// box on the screen behind an orphaned process. So while the box is up the two signals end the program,
-// and every process forked meanwhile dies with it.
-
-pid_t gBoxParent = 0;  // set while the box is up: the game's pid, which the box's processes die with
-
-void EndDuringBox(int) { _exit(1); }
-
-void BoxChildDiesWithParent() {
-  if (gBoxParent == 0) return;
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (getppid() != gBoxParent) _exit(1);  // the parent ended before the line above
-}
-
-void ShowFatalBox(const std::string& line) {
-  static const bool registered = pthread_atfork(nullptr, nullptr, BoxChildDiesWithParent) == 0;
-  (void)registered;
-  struct sigaction end = {};
-  end.sa_handler = EndDuringBox;
-  sigemptyset(&end.sa_mask);
-  for (const int sig : {SIGTERM, SIGINT}) {
-    struct sigaction was = {};
-    sigaction(sig, nullptr, &was);
-    if (was.sa_handler != SIG_IGN) sigaction(sig, &end, nullptr);  // an ignored one stays ignored
-  }
-  gBoxParent = getpid();
-  // SDL's box is as wide as the text's longest line: a deep folder would push the file name off the
-  // screen. The stderr line keeps the whole path.
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Zampo", FatalBoxText(line).c_str(), gSdl.window);
-  gBoxParent = 0;
-}
+// SDL's box is as wide as the text's longest line: a deep folder would push the file name off the screen.
+// The stderr line keeps the whole path.
+void ShowFatalBox(const std::string& line) { FatalMessageBox("Zampo", FatalBoxText(line), gSdl.window); }
 
 // Whether the quit waits in SDL's queue: the window's close or a signal (SDL_QUIT), or Esc.
 bool QuitQueued() {
@@ -271,9 +214,7 @@ bool platform::SdlHoldUnlessQuit(int64_t untilUs) {
     const int64_t now = SdlNowUs();
     if (now >= untilUs) return true;
     const int64_t wake = std::min(untilUs, now + QUIT_LOOK_US);
-    timespec until{time_t(wake / 1000000), long(wake % 1000000) * 1000};
-    // A signal cuts the sleep short: the quit it brings is seen at once.
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+    SleepUntilUs(wake);  // a signal cuts the sleep short: the quit it brings is seen at once
   }
 }
 
@@ -322,8 +263,6 @@ void PlatformFatal(const std::string& message) {
   std::fprintf(stderr, "zampo: %s\n", line.c_str());
   if (!gSdl.ending) {
     gSdl.ending = true;
-    // SDL's X11 message box cannot start in a UTF-8 locale; the program ends right after it anyway.
-    std::setlocale(LC_ALL, "C");
     if (gSdl.videoUp) ShowFatalBox(line);
     CloseEverything();
   }

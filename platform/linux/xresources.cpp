@@ -1,4 +1,4 @@
-// The desktop's X resources, read through Xlib itself: its headers define macros (None, Status, Bool)
+// The desktop's X resources (Xft.dpi, the desktop's scale), read through Xlib itself: its headers define macros (None, Status, Bool)
 // that clash with names of ours, so they stay out of everything else.
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -7,14 +7,15 @@
 
 #include <cstdlib>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/common/system.h"
 
 namespace platform {
 
 // The RESOURCE_MANAGER property that desktops set (xrdb, or the desktop's settings daemon), as SDL's own
 // connection read it when it opened: no connection of our own, whose closing would be one more place for
-// an X error while the game runs.
-double SdlXftDpi(SDL_Window* window) {
+// an X error while the game runs. Under Wayland the output's scale is the window's pixels per unit, which
+// the SDL backend reads itself.
+double DesktopDpi(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
