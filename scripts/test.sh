@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what the tests need, builds, and runs every test:
-#   1. build/       the unit tests, the headless games and the real program under Xvfb (end-to-end);
+#   1. build/       the unit tests, the headless games, the real game in-process (ctest -L game) and the real
+#                   program under Xvfb (end-to-end);
 #   2. build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: every unit test, the
 #                   real program fed spoiled asset files, and a soak of a million ticks;
 #   3. build-fuzz/  the picture and sound fuzzers (clang, libFuzzer), briefly;

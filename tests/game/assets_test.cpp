@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -67,6 +68,9 @@ std::string Name(const SpoilCase& c) {
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   return n;
 }
+
+// How ctest and a failure name a case.
+void PrintTo(const SpoilCase& c, std::ostream* out) { *out << Name(c); }
 
 // The build's own files, beside the game's program.
 fs::path Intact(const std::string& name) { return fs::path(gd::GameFile(name)).parent_path().parent_path() / "bin" / name; }
