@@ -27,7 +27,8 @@ if ! printf '2.30.0\n%s\n' "$sdl" | sort -V -C; then
 fi
 
 work=$(mktemp -d /tmp/zampo-wayland.XXXXXX)
-# No settings a player or an earlier run left: the program keeps them between runs.
+# No settings a player or an earlier run left: the program keeps them between runs, and each start below has
+# a folder of its own, so that a scale one case chose is no other case's start.
 export XDG_CONFIG_HOME="$work/config"
 chmod 700 "$work"
 pids=()
@@ -96,7 +97,7 @@ start_game() {
   local name=$1
   shift
   env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=${WL:-zampo-wl} SDL_AUDIODRIVER=dummy \
-    WAYLAND_DEBUG=client "$zampo" "$@" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+    XDG_CONFIG_HOME="$work/config-$name" WAYLAND_DEBUG=client "$zampo" "$@" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
   game=$!
   pids+=("$game")
 }
@@ -141,8 +142,6 @@ if wait_for_window "$work/window.png" window_size; then
   colours=$(convert "$work/window-crop.png" -sample 50% -unique-colors -format '%w' info:)
   ((colours >= 8)) || fail "window: only $colours colours, the attract screen did not show"
   ((failed > 0)) || echo "window: ${w}x${h} at +$x+$y, $colours colours, 2 x 2 blocks"
-  # One pixel a game pixel: what full screen must show, enlarged.
-  ((failed > 0)) || convert "$work/window-crop.png" -sample 50% "$work/game.png"
 else
   box=$(window_box "$work/window.png" || true)
   fail "window: no window of $((PIC_W * SCALE)) x $((PIC_H * SCALE)) pixels within 60 s (saw: ${box:-nothing})"
@@ -152,130 +151,9 @@ grep -q 'xdg_toplevel[@#][0-9]*\.set_app_id("org\.zampo\.Zampo")' "$work/window.
 stop_game window
 
 # ---- Full screen ----
-# On weston's X11 backend inside an Xvfb, at the same size and scale: the headless backend has no seat, and
-# without one weston leaves a window that went to full screen after it first showed as a window (as the game
-# does under Wayland, for sway's sake) where the window was.
-Xvfb -displayfd 3 -screen 0 "${OUT_W}x${OUT_H}x24" -nolisten tcp 3>"$work/full-xdisplay" >"$work/full-xvfb.log" 2>&1 &
-pids+=($!)
-for ((i = 0; i < 300; i++)); do [[ -s $work/full-xdisplay ]] && break; sleep 0.1; done
-DISPLAY=:$(head -1 "$work/full-xdisplay") weston --backend=x11 --renderer=pixman --debug --width=$((OUT_W / SCALE)) \
-  --height=$((OUT_H / SCALE)) --scale=$SCALE --socket=zampo-wlx -c "$work/weston.ini" --log="$work/weston-x11.log" \
-  >/dev/null 2>&1 &
-pids+=($!)
-for ((i = 0; i < 300; i++)); do [[ -S $work/zampo-wlx ]] && break; sleep 0.1; done
-[[ -S $work/zampo-wlx ]] || fail "weston on X11 made no socket in 30 s: $(tail -3 "$work/weston-x11.log")"
-WL=zampo-wlx
-for ((i = 0; i < 60; i++)); do
-  shoot "$work/desktop-x11.png" 2>/dev/null && holds "$work/desktop-x11.png" "$BACKGROUND" && break
-  sleep 0.5
-done
-# The full-screen pictures are held against the window as this compositor shows it: the screenshots of
-# the two backends need not agree on the colours of the same buffer.
-if [[ -s $work/game.png ]]; then
-  rm -f "$work/game.png"
-  start_game window-x11
-  if wait_for_window "$work/window-x11.png" window_size; then
-    read -r w h x y <<<"$(window_box "$work/window-x11.png")"
-    convert "$work/window-x11.png" -crop "${w}x${h}+${x}+${y}" +repage -sample 50% "$work/game.png"
-  else
-    fail "window on weston's X11 backend: no window of $((PIC_W * SCALE)) x $((PIC_H * SCALE)) pixels within 60 s"
-  fi
-  stop_game window-x11
-fi
-# Full screen covers the output when nothing of the desktop's colour is left.
-shoot_full_until_covered() {
-  for ((i = 0; i < 60; i++)); do
-    if shoot "$work/full.png"; then
-      ! holds "$work/full.png" "$BACKGROUND" && [[ -n $(box_without "$work/full.png" black) ]] && return 0
-    fi
-    kill -0 "$game" 2>/dev/null || return 1
-    sleep 1
-  done
-  return 1
-}
-
-# Two runs of the attract screen differ in its credit line, whose colour is drawn at random, and in its
-# prompt, which blinks: the game pixels of both are left out of every comparison.
-convert -size "${PIC_W}x${PIC_H}" xc:white -fill black -draw 'rectangle 4,248 444,276' \
-  -draw 'rectangle 4,404 444,432' "$work/steady.png"
-
-# The output pixels of a line of $2 pixels showing $1 game pixels that lie inside one game pixel's area, a
-# PGM row of 255 (inside) and 0. With $3 = exact, every one. Else one whose neighbour on either side lies
-# in the same game pixel: the filter may mix the two game pixels of the pixels along a border, never those
-# of a pixel further in, whatever enlargement it filters down from.
-inside_line() {
-  awk -v n="$1" -v out="$2" -v exact="$3" 'BEGIN {
-    printf "P2\n%d 1\n255\n", out
-    for (o = 0; o < out; o++) {
-      v = 255
-      if (exact != "exact" && (o == 0 || int((2 * o - 1) * n / (2 * out)) != int((2 * o + 3) * n / (2 * out)))) v = 0
-      print v
-    }
-  }'
-}
-
-# Whether the shot $1 shows the game's picture $W x $H at +$X+$Y, black around it: every output pixel
-# inside a game pixel's area ($2 = exact: every output pixel) of the game pixel's colour. Sets $why.
-shows_picture() {
-  local shot=$1 exact=$2 outside inside differ
-  why=
-  outside=$(convert "$shot" -alpha off -fill black -draw "rectangle $X,$Y $((X + W - 1)),$((Y + H - 1))" \
-    -alpha off -format '%[fx:maxima]' info:)
-  [[ $outside == 0 ]] || { why="not black beside the picture"; return 1; }
-  inside_line "$PIC_W" "$W" "$exact" >"$work/columns.pgm"
-  inside_line "$PIC_H" "$H" "$exact" >"$work/rows.pgm"
-  convert \( "$work/columns.pgm" -sample "${W}x${H}!" \) \( "$work/rows.pgm" -rotate 90 -sample "${W}x${H}!" \) \
-    -compose multiply -composite \( "$work/steady.png" -sample "${W}x${H}!" \) -compose multiply -composite \
-    -alpha off -colorspace sRGB -type TrueColor "$work/mask.png"
-  inside=$(convert "$work/mask.png" -format '%[fx:mean * w * h]' info: | awk '{ printf "%d", $1 + 0.5 }')
-  # A mask that leaves out most of the picture would prove nothing.
-  ((inside > W * H / 8)) || { why="only $inside pixels to compare"; return 1; }
-  convert "$shot" -alpha off -crop "${W}x${H}+${X}+${Y}" +repage "$work/mask.png" -compose multiply -composite \
-    -alpha off "$work/shown.png"
-  convert "$work/game.png" -sample "${W}x${H}!" "$work/mask.png" -compose multiply -composite -alpha off \
-    "$work/expected.png"
-  differ=$(compare -metric AE "$work/shown.png" "$work/expected.png" "$work/differ.png" 2>&1 || true)
-  [[ $differ == 0 ]] || { why="$differ of the $inside pixels inside game pixels differ from the game's colour"; return 1; }
-  why="$inside pixels inside game pixels of the game's colour"
-}
-
-# Full screen in $1 (a name) with the options after it, which must show the picture W x H at +X+Y; with a
-# margin of odd width either of the two places about the middle is centred.
-check_full() {
-  local name=$1 exact=$2
-  shift 2
-  if [[ ! -s $work/game.png ]]; then
-    fail "$name: nothing to compare with, the window showed no picture"
-    return
-  fi
-  start_game "$name" "$@"
-  if ! shoot_full_until_covered; then
-    fail "$name: the desktop still shows after 60 s"
-  elif shows_picture "$work/full.png" "$exact" ||
-    { (((OUT_W - W) % 2 || (OUT_H - H) % 2)) && X=$(((OUT_W - W + 1) / 2)) Y=$(((OUT_H - H + 1) / 2)) &&
-      shows_picture "$work/full.png" "$exact"; }; then
-    echo "$name: the picture ${W}x${H} at +$X+$Y on ${OUT_W}x${OUT_H}, black beside it; $why"
-  else
-    fail "$name: expected the picture ${W}x${H} centred on ${OUT_W}x${OUT_H}: $why"
-    cp "$work/full.png" "$work/$name-seen.png"
-  fi
-  stop_game "$name"
-}
-
-# Filling: the output's height (or width) taken whole, the other side in the picture's shape, rounded.
-if ((OUT_W * PIC_H > OUT_H * PIC_W)); then
-  H=$OUT_H W=$(((2 * PIC_W * OUT_H + PIC_H) / (2 * PIC_H)))
-else
-  W=$OUT_W H=$(((2 * PIC_H * OUT_W + PIC_W) / (2 * PIC_W)))
-fi
-X=$(((OUT_W - W) / 2)) Y=$(((OUT_H - H) / 2))
-check_full full inside --fullscreen
-# Pixel-perfect: the largest whole scale that fits, every game pixel a k x k block.
-k=$(((OUT_H / PIC_H) < (OUT_W / PIC_W) ? OUT_H / PIC_H : OUT_W / PIC_W))
-W=$((k * PIC_W)) H=$((k * PIC_H)) X=$(((OUT_W - W) / 2)) Y=$(((OUT_H - H) / 2))
-check_full pixel-perfect exact --fullscreen --pixel-perfect
-
-WL=zampo-wl
+# Not here: the game goes to full screen after its first frame as a window (sway floats only a window it
+# first saw at a fixed size), and the headless weston, which has no seat, leaves such a window where the
+# window was. scales.sh checks full screen on weston's X11 backend, with a seat and its panel shown.
 
 # ---- X11 first where both are there ----
 # With an X server beside the compositor and no driver asked for, the window opens on X11, as SDL's own
@@ -342,7 +220,8 @@ swaymsg -t get_seats | grep -q '"type": "keyboard"' || { fail "sway's seat has n
 # Starts the game under sway (its side of the protocol in $work/NAME.out), waits until its window shows (sway lists it from its first request, before
 # it has a picture and the keyboard), at most 60 s, and gives it the focus.
 start_on_sway() {
-  env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-1 SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=client "$zampo" \
+  env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-1 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config-$1" \
+    WAYLAND_DEBUG=client "$zampo" \
     >"$work/$1.out" 2>&1 </dev/null &
   game=$!
   pids+=("$game")

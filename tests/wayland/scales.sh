@@ -85,7 +85,7 @@ start_game() {
   local name=$1
   shift
   env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=wayland-1 SDL_AUDIODRIVER=dummy \
-    WAYLAND_DEBUG=client "$zampo" "$@" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+    XDG_CONFIG_HOME="$work/config-$name" WAYLAND_DEBUG=client "$zampo" "$@" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
   game=$!
   pids+=("$game")
 }
@@ -224,7 +224,7 @@ check_kwin() {
     fail "scale $scale (KWin): kscreen-doctor did not set the output's scale ($(tail -1 "$work/$name.doctor"))"
   else
     env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-kwin SDL_AUDIODRIVER=dummy \
-      WAYLAND_DEBUG=client "$zampo" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+      XDG_CONFIG_HOME="$work/config-$name" WAYLAND_DEBUG=client "$zampo" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
     game=$!
     pids+=("$game")
     read -r rw rh rx ry <<<"$ref_box"
@@ -380,7 +380,7 @@ check_weston_full() {
     fail "weston (X11 backend): its panel did not show within 30 s: $(tail -2 "$work/$name.weston.log")"
   else
     env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-x11 SDL_AUDIODRIVER=dummy \
-      WAYLAND_DEBUG=client "$zampo" --fullscreen >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+      XDG_CONFIG_HOME="$work/config-$name" WAYLAND_DEBUG=client "$zampo" --fullscreen >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
     game=$!
     pids+=("$game")
     # The filled fit of 1080 lines: 875 columns, centred.
