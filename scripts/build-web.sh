@@ -18,7 +18,10 @@ apt_get() { $sudo apt-get -o DPkg::Lock::Timeout=900 "$@"; }
 # Emscripten (with clang, lld, binaryen and Node), dpkg-source for the source packages, and the face the
 # page ships (Wine's metric twin of Tahoma, LGPL).
 need=()
-for pkg in emscripten dpkg-dev fonts-wine cmake make python3; do
+# The tests' build (scripts/test-web.sh) takes GoogleTest from Debian's source of it.
+packages=(emscripten dpkg-dev fonts-wine cmake make python3)
+[[ "${ZAMPO_WEB_TESTS:-OFF}" == ON ]] && packages+=(googletest)
+for pkg in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || need+=("$pkg")
 done
 if (( ${#need[@]} )); then

@@ -36,8 +36,11 @@ left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|WiderFace\.)'
 ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 120
 
 echo "== web: the page in headless Chromium"
-if ! command -v chromium >/dev/null; then
-  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends chromium >/dev/null
+need=()
+command -v chromium >/dev/null || need+=(chromium)
+command -v npm >/dev/null || need+=(npm)
+if (( ${#need[@]} )); then
+  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${need[@]}" >/dev/null
 fi
 ( cd "$here/tests/web" && { [[ -d node_modules/playwright-core ]] && npm ls --silent >/dev/null 2>&1 || npm ci --silent --no-audit --no-fund; } )
 log=$(mktemp)
