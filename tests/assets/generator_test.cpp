@@ -1,11 +1,13 @@
 // The generator makes the same bytes on every run, and the build leaves exactly its output beside the
 // programs.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#ifdef _WIN32
+#include <process.h>
+#endif
 #include <filesystem>
 #include <string>
 
@@ -32,13 +34,16 @@ struct TempFolder {
   }
 };
 
-// The generator beside the test program, as the build leaves it, through the system's shell. Windows'
-// cmd.exe takes off the first and the last quote of a command that has more than two: the whole command is
-// quoted once more there.
+// The generator beside the test program, as the build leaves it. On Windows it is started directly, not
+// through cmd.exe: Wine's cmd, under load, now and then took the quoted command for no command at all.
 int RunGenerator(const fs::path& folder) {
-  std::string command = "\"" + AssetFolder() + ZAMPO_ASSETGEN + "\" \"" + folder.string() + "\"";
-  if (std::strcmp(SDL_GetPlatform(), "Windows") == 0) command = "\"" + command + "\"";
-  return std::system(command.c_str());
+  const std::string program = AssetFolder() + ZAMPO_ASSETGEN;
+#ifdef _WIN32
+  const std::string quotedProgram = "\"" + program + "\"", quotedFolder = "\"" + folder.string() + "\"";
+  return int(_spawnl(_P_WAIT, program.c_str(), quotedProgram.c_str(), quotedFolder.c_str(), nullptr));
+#else
+  return std::system(("\"" + program + "\" \"" + folder.string() + "\"").c_str());
+#endif
 }
 
 TEST(Generator, TwoRunsWriteTheSameBytesAsTheBuildLeft) {
