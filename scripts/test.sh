@@ -14,7 +14,8 @@
 #                   tests under Node, the served page in headless Chromium;
 #   5. Debian 13:   a fresh trixie root (scripts/fresh-root.sh, cached under /var/cache/zampo-roots and made
 #                   again weekly) builds the committed HEAD and runs the unit and headless tests there (and the
-#                   Wayland check when the checkout has one, and the web tests with Debian 13's Emscripten);
+#                   Wayland check when the checkout has one; `fresh-root.sh trixie web` runs the web tests with
+#                   Debian 13's Emscripten, apart);
 #                   then the package of stage 4, made on this machine, installs with apt in another fresh
 #                   trixie root and plays. Needs root or sudo.
 #                   ZAMPO_SKIP_DEBIAN13=1 leaves it out.
@@ -87,4 +88,4 @@ sudo=""
 # The real program's tests (end-to-end, robustness) ran here already; there the unit tests, the headless
 # games and the soak.
 $sudo env ZAMPO_ROOT_CTEST="-LE 'sanitize|fuzz' -E '^(e2e|robust)_'" \
-  bash "$here/scripts/fresh-root.sh" trixie check wayland web install "$here"/build/deb/zampo_*.deb
+  bash "$here/scripts/fresh-root.sh" trixie check wayland install "$here"/build/deb/zampo_*.deb

@@ -15,6 +15,7 @@
 
 #include "platform/common/resize.h"
 #include "platform/common/scale.h"
+#include "platform/common/settings.h"
 #include "platform/common/toolkit.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -106,6 +107,10 @@ void ToCanvasOrder(PageScreen& s, const Rect& r) {
 
 void SetWindowSettings(const WindowSettings& settings) { gPage.settings = settings; }
 
+// Of the kept settings the page takes the pixel-perfect fit (and the sound, elsewhere): the canvas fills
+// the page, whatever scale or full screen the desktop's program kept.
+void platform::SdlStartWindowFrom(const PlayerSettings& kept) { gPage.settings = WindowSettingsOver(gPage.settings, kept); }
+
 SDL_Window* platform::SdlCreateWindow(int width, int height) {
   PageScreen& s = gPage;
   s.pixelPerfect = s.settings.pixelPerfect;
@@ -129,6 +134,7 @@ bool platform::SdlScreenKey(const SDL_KeyboardEvent& e) {
     gPage.pixelPerfect = !gPage.pixelPerfect;
     gPage.laidOut = false;
     InvalidateAll();
+    RememberPixelPerfect(gPage.pixelPerfect);
   }
   return true;
 }
