@@ -26,13 +26,18 @@ cmake --build "$out/cmake" -j"$jobs"
 #   ScreenOptions.AScaleOutOfRangeSaysWhy, Replay.EachSpoiledRecording...: GoogleTest catches stderr by
 #                           its descriptor, which Emscripten's stderr is not;
 #   Generator.TwoRuns...    starts the generator with system(), which Emscripten has not;
-#   ProgramFolder.*, Fonts.TahomaOrItsReplacement..., WiderFace.*: hold the desktop's answers (the program's
-#                           file in /proc/self/exe, Wine's fonts folder, a wider installed face), where the
-#                           page has its own (the script's folder, the one face of its data).
+#   ProgramFolder.*, Fonts.TahomaOrItsReplacement..., Fonts.TahomaFromWinesFonts..., WiderFace.*: hold the
+#                           desktop's answers (the program's file in /proc/self/exe, Wine's fonts folder, a
+#                           wider installed face), where the page has its own (the script's folder, the one
+#                           face of its data);
+#   SdlQuit.*               the end of a run with an audio device left open: Node has no audio device;
+#   Mute.TheSoundStartsAsTheLastRunLeftIt...: a store of the settings between two runs, where Node has no
+#                           localStorage, where the page keeps them.
 left_out='^(SdlSound\.|PictureLoad\.RefusesSpecialFiles|SoundPlay\.RefusesSpecialFiles|'
 left_out+='Replay\.AFileThatIsNoRecordingByItsKindOrSize|Replay\.ARecordingThroughAPipe|'
 left_out+='ScreenOptions\.AScaleOutOfRangeSaysWhy|Replay\.EachSpoiledRecording|Generator\.TwoRuns|'
-left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|WiderFace\.)'
+left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|Fonts\.TahomaFromWinesFonts|WiderFace\.|SdlQuit\.|'
+left_out+='Mute\.TheSoundStartsAsTheLastRunLeftIt)'
 ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 120
 
 echo "== web: the page in headless Chromium"
