@@ -49,6 +49,9 @@ WINEPREFIX=$ZAMPO_WINEPREFIX wineserver --persistent || true  # or one runs alre
 trap 'WINEPREFIX=$ZAMPO_WINEPREFIX wineserver --kill 2>/dev/null || true' EXIT
 DISPLAY= ctest --test-dir "$build" -j "$jobs" --timeout 120 --output-on-failure \
   -E '^Mute\.TheSoundComesBackAsLoudAsItWas$'
+# The play test waits for the prefix's server to end between its steps, which a persistent one never does.
+WINEPREFIX=$ZAMPO_WINEPREFIX wineserver --kill 2>/dev/null || true
+trap - EXIT
 unit=$(date +%s)
 
 # 2. The zip's program, in the same prefix.
