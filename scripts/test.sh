@@ -20,8 +20,8 @@
 #                   trixie root and plays. Needs root or sudo.
 #                   ZAMPO_SKIP_DEBIAN13=1 leaves it out.
 # On an emulated machine (a foreign architecture run through qemu-user, as in scripts/fresh-root.sh --arch
-# arm64) stages 2, 3 and 5 are left out, and it says so: the sanitizers and the fuzzers would take hours
-# there, and stage 5 makes a root of its own. ZAMPO_EMULATED=1 or 0 says so instead of the guess.
+# arm64) stages 2, 3, Web and 5 are left out, and it says so: the sanitizers, the fuzzers and the browser
+# build with its Chromium would take hours there, and stage 5 makes a root of its own. ZAMPO_EMULATED=1 or 0 says so instead of the guess.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 # The machine may show more processors than it gives us: a few jobs at a time is what it sustains.
@@ -69,8 +69,12 @@ if [[ -f "$here/scripts/test-windows.sh" ]]; then
 fi
 
 if [[ -f "$here/scripts/test-web.sh" ]]; then
-  echo "== Web"
-  bash "$here/scripts/test-web.sh"
+  if ((emulated)); then
+    echo "== Web: left out on an emulated $(uname -m) machine (Emscripten's compilers and Chromium emulated: hours; amd64 runs it)"
+  else
+    echo "== Web"
+    bash "$here/scripts/test-web.sh"
+  fi
 fi
 
 if [[ -n "${ZAMPO_SKIP_DEBIAN13:-}" ]]; then
