@@ -3,6 +3,7 @@ pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 add_library(zampo_system STATIC
   linux/files.cpp
+  posix/files.cpp
   linux/fonts.cpp
   linux/program.cpp
   linux/loop.cpp

@@ -2,6 +2,7 @@
 # the data; the page as the desktop; asyncify's waits; the canvas as the screen; localStorage for settings.
 add_library(zampo_system STATIC
   web/files.cpp
+  posix/files.cpp
   web/fonts.cpp
   web/program.cpp
   web/desktop.cpp
