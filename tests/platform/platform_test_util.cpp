@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/common/asset_files.h"
 #include "tools/harness/temp_folder.h"
 
 namespace platform_test {
@@ -120,6 +121,17 @@ std::vector<uint8_t> WavBytes(int rate, int frames) {
   Put32(b, dataBytes);
   b.insert(b.end(), dataBytes, 0);
   return b;
+}
+
+void ExpectWavLength(const std::string& path, int64_t heldUs, const char* refusal, const std::string& label) {
+  std::string reason;
+  const int64_t length = platform::WavLengthUs(path, &reason);
+  if (*refusal == 0) {
+    EXPECT_EQ(length, heldUs) << label << ": " << reason;
+  } else {
+    EXPECT_EQ(length, -1) << label;
+    EXPECT_NE(reason.find(refusal), std::string::npos) << label << ": " << reason;
+  }
 }
 
 }  // namespace platform_test

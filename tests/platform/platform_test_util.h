@@ -34,4 +34,8 @@ std::vector<uint8_t> Bmp24(int width, int height, const std::vector<uint32_t>& p
 // A 16-bit mono PCM WAV file of `frames` silent frames at `rate` frames a second.
 std::vector<uint8_t> WavBytes(int rate, int frames);
 
+// What the platform says a sound file lasts agrees with how long the game waited on it: that length
+// when `refusal` is empty, else no length and a reason holding `refusal`.
+void ExpectWavLength(const std::string& path, int64_t heldUs, const char* refusal, const std::string& label);
+
 }  // namespace platform_test

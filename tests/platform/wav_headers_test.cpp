@@ -133,14 +133,7 @@ TEST(SoundPlay, RefusesHeadersOutOfReasonForTheDefaultSound) {
     const int64_t before = HeadlessNow();
     SoundPlay(path, SND_SYNC);
     EXPECT_EQ(HeadlessNow() - before, c.holdsUs) << c.name;
-    std::string reason;
-    const int64_t length = platform::WavLengthUs(path, &reason);
-    if (*c.reason == 0) {
-      EXPECT_EQ(length, c.holdsUs) << c.name << ": " << reason;
-    } else {
-      EXPECT_EQ(length, -1) << c.name;
-      EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
-    }
+    ExpectWavLength(path, c.holdsUs, c.reason, c.name);
   }
 }
 
