@@ -11,7 +11,7 @@
 #   - a picture of the wrong size is drawn clipped: the game plays on and Esc ends it with 0;
 #   - a picture named in upper case is found and drawn;
 #   - a sound that cannot be loaded is reported once on stderr, the default sound plays in its place and the
-#     game goes on; a "killed" that cannot be loaded holds the game only for the default sound's length.
+#     game goes on (how long a "killed" holds the game after the catch is the in-process tests' to say).
 #     Refused so: a FIFO (never waited on), a WAV declaring 1 Hz, more than 60 s or more than 16 MB.
 # Any sanitizer report fails the case. Cases run on a few workers, each with its own X server.
 set -euo pipefail
@@ -178,16 +178,6 @@ goes_on() {
   fail "the play field stood still for 2.5 s"
 }
 
-# The hold after the catch, from the frames of the play: the still stretch just before the first ready
-# sequence of 3 s (the one after a lost life). Prints it in milliseconds: as measured, its shortest and its
-# longest (see still_stretches).
-hold_after_catch() {
-  still_stretches "$1" 2 | awk '
-    $2 >= 2700 && $2 <= 3400 { if (seen) { print prev; found = 1; exit } }
-    { prev = $2 " " $4 " " $5; seen = 1 }
-    END { if (!found) exit 1 }'
-}
-
 # play_until_score_rises: Left held from the ready sequence on, until the Zampo has eaten (the score changed),
 # however long a loaded machine takes to get there.
 play_until_score_rises() {
@@ -277,22 +267,24 @@ run_case() {  # NAME DIR
         fruiteat) key i; sleep 0.5; key 1; sleep 4.5; goes_on ;;
         eatpill) key i 1; play_until_score_rises; goes_on ;;
         killed)
-          # At the mad speed an idle player is caught within 2 s of play: the ready sequence
-          # (4.5 s), the catch, its hold (1.6 s at most) and the ready sequence after it (3 s) fit in 11 s
-          # on a quiet machine, and 16 s of frames leave room for a loaded one.
+          # The sound is played where it is needed: at the mad speed an idle player is caught soon. How long
+          # the catch then holds the game (the sound's length, the default's when it was refused) is asked
+          # of the game itself by the in-process tests (tests/game/assets_test.cpp); here the catch comes
+          # and the game goes on after it under the sanitizers, waited for by what the status bar shows
+          # (one spare life fewer), however slowly a loaded machine plays.
           key i v v 1
-          sample_frames 16 "$SHOTS/frames.txt"
-          local stretch held held_lo held_hi
-          stretch=$(hold_after_catch "$SHOTS/frames.txt") || fail "no catch followed by a 3 s ready sequence"
-          read -r held held_lo held_hi <<<"$stretch"
-          # The hold is the sound's length: the default sound's 150 ms, half of killed's 1.6 s when cut in
-          # its samples, all of it when intact.
-          local low=1400 high=1900
-          [[ "$spoiling" == cut-data ]] && low=600 high=1000
-          [[ "$want" == fallback ]] && low=0 high=600
-          ((held_hi >= low && held_lo <= high)) ||
-            fail "the game stood still ${held} ms ($held_lo..$held_hi) after the catch, expected $low..$high"
-          DETAIL="held ${held} ms after the catch, "
+          local sx sy sw sh lives
+          read -r sx sy _ sh <<<"$STATUS_BOX"
+          sw=224  # its left half: the spare lives; the fruits stand at its right edge
+          lives_shown() {
+            (($(count "$1" "$sx" "$sy" "$sw" "$sh" '#000000' 0%) < sw * sh)) || fail "no spare life shown"
+          }
+          shot_until 60 lives lives_shown >/dev/null
+          lives=$SHOT
+          life_lost() { ! same_place "$lives" "$sx" "$sy" "$1" "$sx" "$sy" "$sw" "$sh" || fail "no life lost"; }
+          shot_until 120 caught life_lost >/dev/null
+          goes_on
+          DETAIL="caught and went on, "
           ;;
         *) key i 1; play_until_score_rises; goes_on; played=0 ;;
       esac
