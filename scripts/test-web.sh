@@ -7,7 +7,8 @@
 #      screen, a coin and a game, a hidden page, 2 x 2 blocks at a 2x pixel ratio, Esc and a new program,
 #      no console error; it prints the page's figures (bytes, time to the attract screen, tick rate, key to
 #      screen); then the page's own promises (page.test.js): the settings kept across a reload, a spoiled
-#      store, another origin's frame, the loading bar, no WebAssembly, the sound after the first input.
+#      store, a storage that keeps nothing, another origin's frame, the loading bar, no WebAssembly, the sound
+#      after the first input.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${ZAMPO_WEB_BUILD:-$here/build-web}

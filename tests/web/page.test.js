@@ -173,6 +173,32 @@ test('the desktop\'s scale and full screen in the store are no fault in the page
   await context.close();
 });
 
+// A browser that keeps nothing for the site: the game plays, F10 works for the run, and the page says once
+// that its settings will not be kept.
+for (const store of [
+  { name: 'a full local storage', refuse: () => {
+    Storage.prototype.setItem = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  }, why: /^zampo: cannot write le stockage local du navigateur \(zampo\.settings\): The quota has been exceeded\.; the settings will not be kept$/ },
+  { name: 'site data refused', refuse: () => {
+    Object.defineProperty(window, 'localStorage', { configurable: true, get() { throw new DOMException('Access is denied.', 'SecurityError'); } });
+  }, why: /^zampo: the page has nowhere to keep the settings; the settings will not be kept$/ },
+]) {
+  test(`with ${store.name} the game plays, F10 holds for the run, and the page says once that nothing is kept`, async () => {
+    const { context, page, errors } = await open();
+    await context.addInitScript(store.refuse);
+    await load(page);
+    await PIXEL_PERFECT.off(page);
+    assert.deepEqual(errors, []);
+    await page.keyboard.press('F10');
+    await PIXEL_PERFECT.on(page);
+    await page.keyboard.press('F10');
+    await PIXEL_PERFECT.off(page);
+    assert.equal(errors.length, 1, `one line: ${JSON.stringify(errors)}`);
+    assert.match(errors[0], store.why);
+    await context.close();
+  });
+}
+
 // ---- In another site's frame ----------------------------------------------------------------------------
 // A host (itch.io) shows the game in a frame of a page from another origin. The keys go to whichever
 // document has the focus; a click outside the frame takes it, and the game must hear the keys again once
