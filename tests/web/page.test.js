@@ -105,14 +105,15 @@ const SOUND = {
 };
 
 for (const setting of [
-  { name: 'the pixel-perfect fit (F10)', key: 'F10', line: 'pixel-perfect', looks: PIXEL_PERFECT, set: 'yes', unset: 'no' },
-  { name: 'the sound off (M)', key: 'm', line: 'sound', looks: { on: SOUND.off, off: SOUND.on }, set: 'off', unset: 'on' },
+  // Each with its value in the store and how the page shows it, set by its key and then unset again.
+  { name: 'the pixel-perfect fit (F10)', key: 'F10', line: 'pixel-perfect', set: ['yes', PIXEL_PERFECT.on], unset: ['no', PIXEL_PERFECT.off] },
+  { name: 'the sound off (M)', key: 'm', line: 'sound', set: ['off', SOUND.off], unset: ['on', SOUND.on] },
 ]) {
   test(`${setting.name} survives a reload, set and unset again`, async () => {
     const { context, page, errors } = await open();
     await load(page);
-    await setting.looks.off(page);
-    for (const [value, looks] of [[setting.set, setting.looks.on], [setting.unset, setting.looks.off]]) {
+    await setting.unset[1](page);
+    for (const [value, looks] of [setting.set, setting.unset]) {
       await page.keyboard.press(setting.key);
       // The program has written its store when the key has been handled: a reload before that would be a
       // key the program never saw.
