@@ -6,7 +6,9 @@
 #      playwright-core (tests/web, its version pinned in package-lock.json): the page loads, the attract
 #      screen, a coin and a game, a hidden page, 2 x 2 blocks at a 2x pixel ratio, Esc and a new program,
 #      no console error; it prints the page's figures (bytes, time to the attract screen, tick rate, key to
-#      screen).
+#      screen); then the page's own promises (page.test.js): the settings kept across a reload, a spoiled
+#      store, a storage that keeps nothing, another origin's frame, the loading bar, no WebAssembly, the sound
+#      after the first input.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${ZAMPO_WEB_BUILD:-$here/build-web}
@@ -56,3 +58,4 @@ for _ in $(seq 100); do [[ -s "$log" ]] && break; sleep 0.05; done
 url=$(head -n1 "$log")
 [[ "$url" == http://127.0.0.1:* ]] || { echo "test-web: the server did not start: $(cat "$log")" >&2; exit 1; }
 (cd "$here/tests/web" && ZAMPO_WEB_URL="$url" node --test e2e.test.js)
+(cd "$here/tests/web" && ZAMPO_WEB_URL="$url" node --test page.test.js)

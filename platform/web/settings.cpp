@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/common/settings_store.h"
 
@@ -20,9 +21,10 @@ EM_JS(int, StorageUsable, (), {
   }
 });
 
-// The stored text (malloc'd), or null when there is none; *failed = 1 with the reason as the text when it
-// cannot be read.
-EM_JS(char*, StorageGet, (const char* key, int* failed), {
+// The stored text (malloc'd, *length its bytes), or null when there is none; *failed = 1 with the reason as
+// the text when it cannot be read. The length is handed over as the text may hold a NUL, which a C string
+// would end at: the lines after it would go unread, and a spoiled store pass for the good lines before it.
+EM_JS(char*, StorageGet, (const char* key, int* failed, int* length), {
   var text;
   HEAP32[failed >> 2] = 0;
   try {
@@ -35,6 +37,7 @@ EM_JS(char*, StorageGet, (const char* key, int* failed), {
   var bytes = lengthBytesUTF8(text) + 1;
   var out = _malloc(bytes);
   stringToUTF8(text, out, bytes);
+  HEAP32[length >> 2] = bytes - 1;
   return out;
 });
 
@@ -55,8 +58,8 @@ EM_JS(char*, StorageSet, (const char* key, const char* text), {
   }
 });
 
-std::string Taken(char* text) {
-  std::string s = text;
+std::string Taken(char* text, size_t length) {
+  std::string s(text, length);
   std::free(text);
   return s;
 }
@@ -75,17 +78,17 @@ bool SettingsRead(std::string* text, bool* missing, std::string* error) {
     *missing = true;
     return false;
   }
-  int failed = 0;
-  char* got = StorageGet(KEY, &failed);
+  int failed = 0, length = 0;
+  char* got = StorageGet(KEY, &failed, &length);
   if (got == nullptr) {
     *missing = true;
     return false;
   }
   if (failed) {
-    *error = "cannot read " + SettingsPlace() + ": " + Taken(got);
+    *error = "cannot read " + SettingsPlace() + ": " + Taken(got, size_t(length));
     return false;
   }
-  *text = Taken(got);
+  *text = Taken(got, size_t(length));
   return true;
 }
 
@@ -95,7 +98,7 @@ bool SettingsWrite(const std::string& text, std::string* error) {
     return false;
   }
   if (char* why = StorageSet(KEY, text.c_str())) {
-    *error = "cannot write " + SettingsPlace() + ": " + Taken(why);
+    *error = "cannot write " + SettingsPlace() + ": " + Taken(why, std::strlen(why));
     return false;
   }
   return true;
@@ -104,7 +107,7 @@ bool SettingsWrite(const std::string& text, std::string* error) {
 bool SettingsRemove(std::string* error) {
   if (!StorageUsable()) return true;
   if (char* why = StorageSet(KEY, nullptr)) {
-    *error = "cannot remove " + SettingsPlace() + ": " + Taken(why);
+    *error = "cannot remove " + SettingsPlace() + ": " + Taken(why, std::strlen(why));
     return false;
   }
   return true;

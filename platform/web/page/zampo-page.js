@@ -72,7 +72,9 @@
   // Both big files are fetched here, with one bar for the two, and kept: playing again starts a fresh
   // program from them without a second download.
   const files = { wasm: 'zampo.wasm', data: 'zampo.data' };
-  const got = {}, total = {};
+  // Each file's size is known before any arrives, from the sizes the build wrote beside the page: the bar
+  // counts against both from the start, and is not full while one of them has not yet answered.
+  const got = {}, total = Object.assign({}, window.zampoSizes || {});
   function showProgress() {
     let have = 0, all = 0;
     for (const k in files) { have += got[k] || 0; all += total[k] || 0; }
@@ -83,7 +85,7 @@
     if (!response.ok) throw new Error(files[key] + ' : ' + response.status + ' ' + response.statusText);
     // The bar counts the unpacked bytes against the sizes the build wrote beside the page: a host that
     // gzips gives the packed length, or none.
-    total[key] = (window.zampoSizes || {})[key] || Number(response.headers.get('Content-Length')) || 0;
+    total[key] = total[key] || Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
     const reader = response.body.getReader();
     const parts = [];
