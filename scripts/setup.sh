@@ -39,13 +39,15 @@ if [[ "${1:-}" == "wayland" ]]; then
   # output with wtype's virtual keyboard for Esc and the close, ImageMagick to read the screenshots.
   rows+=(
     "weston - weston-screenshooter" "sway - swaymsg" "wtype - wtype" "imagemagick - convert"
-    # tests/wayland/scales.sh: sway's desktop colour and its screenshots, at the output's own pixels.
-    "swaybg - swaybg" "grim - grim"
+    # tests/wayland/scales.sh: sway's desktop colour; its screenshots, at the output's own pixels, by a
+    # screencopy client the check builds (output_shot.c), as grim resamples them at a fractional scale.
+    "swaybg - swaybg" "libwayland-dev wayland-client -" "libwayland-bin - wayland-scanner" "gcc - cc"
     # KWin's output scale, set as Plasma's settings set it, through its X11 backend inside an Xvfb.
     "kwin-wayland - kwin_wayland" "libkscreen-bin - kscreen-doctor" "qt6-wayland - -"
     "libgl1-mesa-dri - -" "procps - ps"
-    # X11 beside Wayland: the game must take X11.
-    "xvfb - Xvfb" "x11-utils - xwininfo"
+    # X11 beside Wayland: the game must take X11. Weston on its X11 backend: xdotool moves its pointer
+    # out of the full-screen picture.
+    "xvfb - Xvfb" "x11-utils - xwininfo" "xdotool - xdotool"
   )
 fi
 

@@ -153,7 +153,8 @@ stop_game window
 # ---- Full screen ----
 # Not here: the game goes to full screen after its first frame as a window (sway floats only a window it
 # first saw at a fixed size), and the headless weston, which has no seat, leaves such a window where the
-# window was. scales.sh checks full screen on weston's X11 backend, with a seat and its panel shown.
+# window was. scales.sh checks both full screens, pixel for pixel, on weston's X11 backend, with a seat and its
+# panel shown.
 
 # ---- X11 first where both are there ----
 # With an X server beside the compositor and no driver asked for, the window opens on X11, as SDL's own

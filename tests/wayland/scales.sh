@@ -2,18 +2,18 @@
 # The window at the output scales of common laptop screens, fractional ones among them: at 125 %, 150 %,
 # 175 %, 200 % and 250 % the window is the picture at the whole scale nearest the output's, halves up (1, 2,
 # 2, 2 and 3), its buffer that picture with a few pixels to spare at most, and the screenshot shows every game
-# pixel as a k x k block of the output's pixels, nothing resampled: under sway's headless output (grim takes
-# the output's own pixels) and under KWin's X11 backend inside an Xvfb (the output's scale set by
+# pixel as a k x k block of the output's pixels, nothing resampled: under sway's headless output (output_shot
+# reads the output's own pixels) and under KWin's X11 backend inside an Xvfb (the output's scale set by
 # kscreen-doctor, as Plasma's settings set it). Then sway's way back from a full-screen start (F11 gives the
 # floating window, not a tiled one), and full screen where the compositor has a seat and shows its panel
-# (weston on its X11 backend).
+# (weston on its X11 backend), filled and pixel-perfect, held pixel for pixel against the game's own picture.
 #
 #   scales.sh BUILD_DIR        (run by check.sh; bash scripts/setup.sh wayland installs what it needs)
 set -euo pipefail
 build=${1:?usage: scales.sh BUILD_DIR}
 zampo=$build/bin/zampo
 [[ -x $zampo ]] || { echo "scales: no program at $zampo"; exit 1; }
-for tool in sway swaymsg swaybg grim wtype convert compare; do
+for tool in sway swaymsg swaybg wtype convert compare import xdotool cc wayland-scanner pkg-config; do
   command -v "$tool" >/dev/null || { echo "scales: $tool is missing (bash scripts/setup.sh wayland)"; exit 1; }
 done
 
@@ -30,6 +30,25 @@ finish() {
 trap finish EXIT
 trap 'echo "scales: FAILED, stopped by an error at line $LINENO"' ERR
 fail() { echo "FAIL  $*"; failed=$((failed + 1)); }
+
+# output_shot: the output's pixels as sway drew them (wlr-screencopy). grim would not do: it writes the output
+# at its size in units times one scale it guesses from the width, and at 175 % on 3840 x 2160 (2194 x 1234
+# units, as sway truncates them) its picture is 3840 x 2159, every window in it resampled.
+here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "$work/shooter"
+if ! { wayland-scanner client-header "$here/wlr-screencopy-unstable-v1.xml" "$work/shooter/wlr-screencopy-unstable-v1-client-protocol.h" &&
+  wayland-scanner private-code "$here/wlr-screencopy-unstable-v1.xml" "$work/shooter/wlr-screencopy-unstable-v1-protocol.c" &&
+  # shellcheck disable=SC2046
+  cc -O2 -I"$work/shooter" -o "$work/output_shot" "$here/output_shot.c" "$work/shooter/wlr-screencopy-unstable-v1-protocol.c" \
+    $(pkg-config --cflags --libs wayland-client); } >"$work/shooter.log" 2>&1; then
+  echo "scales: output_shot did not build: $(tail -3 "$work/shooter.log")"
+  exit 1
+fi
+shooter=$work/output_shot
+
+# The attract screen as the game composes it, one pixel a game pixel (e2e_window_image): what KWin's check
+# finds the picture by, and what full screen must show.
+[[ -x $build/bin/e2e_window_image ]] && "$build/bin/e2e_window_image" "$work/attract.ppm" >/dev/null 2>&1 || rm -f "$work/attract.ppm"
 
 PIC_W=448 PIC_H=553
 OUT_W=3840 OUT_H=2160
@@ -134,12 +153,12 @@ blocks_of() {
 # be a whole number of units too: at 125 % a multiple of 5), the picture centred in it in K x K blocks. Sets
 # bw bh (the buffer), x y (its place), why.
 shows_scale() {
-  local name=$1 k=$2 seconds=$3 shot=$work/$1.png box w h pw ph colours
+  local name=$1 k=$2 seconds=$3 shot=$work/$1.ppm box w h pw ph colours
   pw=$((k * PIC_W)) ph=$((k * PIC_H)) why="no buffer"
   local until=$((SECONDS + seconds))
   while ((SECONDS < until)); do
     read -r bw bh <<<"$(last_buffer "$work/$name.protocol")"
-    if [[ -n ${bw:-} ]] && WAYLAND_DISPLAY=wayland-1 grim -o HEADLESS-1 "$shot" 2>/dev/null; then
+    if [[ -n ${bw:-} ]] && WAYLAND_DISPLAY=wayland-1 "$shooter" HEADLESS-1 "$shot" 2>/dev/null; then
       box=$(window_box "$shot")
       read -r w h x y <<<"${box:-0 0 0 0}"
       why="the screen shows ${w}x${h} of black at +$x+$y, the buffer is ${bw}x${bh}"
@@ -163,12 +182,12 @@ shows_scale() {
 }
 
 # check_scale SCALE K [WxH]: the picture at scale K, shown one pixel for one, on an output of WxH pixels (by
-# default OUT_W x OUT_H). At 175 % 3840 x 2160 pixels are 2194.3 x 1234.3 units, which sway rounds, and it
-# then draws every window a fraction of a pixel larger than it is, filtered, whatever the window's size: a
-# 175 % output of a whole number of units (3584 x 2016, 2048 x 1152 units) shows what the game controls.
+# default OUT_W x OUT_H). At 175 % 3840 x 2160 pixels are 2194.3 x 1234.3 units, which sway truncates to
+# 2194 x 1234; it still draws the window's buffer one for one (the window's place and size in units are whole
+# numbers of pixels), and a 175 % output of a whole number of units (3584 x 2016) is checked beside it.
 check_scale() {
   local scale=$1 k=$2 name view
-  name=scale-$scale
+  name=scale-$scale${3:+-$3}
   if [[ -n ${3:-} ]]; then OUT_W=${3%x*} OUT_H=${3#*x}; else OUT_W=3840 OUT_H=2160; fi
   start_sway "$name" "$scale" || return 0
   start_game "$name"
@@ -184,6 +203,7 @@ check_scale() {
 }
 check_scale 1.25 1
 check_scale 1.5 2
+check_scale 1.75 2
 check_scale 1.75 2 3584x2016
 check_scale 2 2
 check_scale 2.5 3
@@ -193,7 +213,7 @@ check_scale 2.5 3
 # without Plasma's shell, as the game's margin is: the picture is found by its ink, whose box on the attract
 # screen as the game composes it (e2e_window_image) is known, and must come back K times as large.
 ref_box=""
-if [[ -x $build/bin/e2e_window_image ]] && "$build/bin/e2e_window_image" "$work/attract.ppm" >/dev/null 2>&1; then
+if [[ -s $work/attract.ppm ]]; then
   ref_box=$(convert "$work/attract.ppm" -alpha off -fill white +opaque black -fuzz 0 -transparent black -format '%@' info: |
     sed -nE 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\1 \2 \3 \4/p')
 fi
@@ -349,23 +369,79 @@ if start_sway size 1.5; then
 fi
 
 # ---- Full screen where the compositor has a seat and shows its panel: weston on its X11 backend ----
-# Weston's headless backend has no seat, and without one its desktop shell moves a full-screen window that
-# draws a second frame back under its panel (check.sh hides the panel there). On its X11 backend inside an
-# Xvfb it has the X server's keyboard and pointer, and its panel shows, in a colour of its own: full screen
-# must cover it for good, frame after frame, the picture filling the output's height, black beside it.
+# Weston's headless backend has no seat, and without one its desktop shell leaves a window that goes to full
+# screen after its first frame as a window (as the game does under Wayland, for sway's sake) where the window
+# was. On its X11 backend inside an Xvfb it has the X server's keyboard and pointer, and its panel shows, in a
+# colour of its own. The output is 3840 x 2160 pixels at scale 2. Full screen must cover the panel for good,
+# frame after frame, and show the game's own picture (the attract screen as the game composes it,
+# e2e_window_image), black beside it: filled, 1750 x 2160 at +1045+0, every output pixel that lies inside one
+# game pixel's area of that pixel's colour (where two meet the filter mixes them); pixel-perfect, 1344 x 1659
+# at +1248+250 (the odd margin's spare line below), every pixel the game pixel's.
+#
+# Weston draws its pointer into the output, over whatever lies there, and the X server's pointer starts in
+# the middle of the screen, on the picture: the pointer is moved to the output's top-left corner, into the
+# black beside the picture in both fits, and the corner's POINTER_BOX x POINTER_BOX pixels are left out of
+# the black. (Left in the middle, the pointer alone made 5 of the filled picture's pixels and 38 of the
+# pixel-perfect one's differ.)
+POINTER_BOX=64
+source "$(dirname "$0")/../e2e/layout.sh"  # CREDIT_BOX, INSERT_BOX: the credit line's random colour, the blinking prompt
+box_corners() { local x y w h; read -r x y w h <<<"$1"; echo "$x,$y $((x + w - 1)),$((y + h - 1))"; }
+
+# The output pixels of a line of $2 pixels showing $1 game pixels that lie inside one game pixel's area, a
+# PGM row of 255 (inside) and 0. With $3 = exact, every one. Else one whose neighbour on either side lies
+# in the same game pixel: the filter may mix the two game pixels of the pixels along a border, never those
+# of a pixel further in.
+inside_line() {
+  awk -v n="$1" -v out="$2" -v exact="$3" 'BEGIN {
+    printf "P2\n%d 1\n255\n", out
+    for (o = 0; o < out; o++) {
+      v = 255
+      if (exact != "exact" && (o == 0 || int((2 * o - 1) * n / (2 * out)) != int((2 * o + 3) * n / (2 * out)))) v = 0
+      print v
+    }
+  }'
+}
+
+# shows_picture SHOT X Y W H EXACT: the game's picture W x H at +X+Y of the screenshot, black around it but
+# for the pointer's corner; inside game pixels (EXACT = exact: every pixel) of the game's colour, the
+# credit line and the prompt left out. Sets why.
+shows_picture() {
+  local shot=$1 x=$2 y=$3 w=$4 h=$5 exact=$6 outside inside differ
+  outside=$(convert "$shot" -alpha off -fill black -draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))" \
+    -draw "rectangle 0,0 $((POINTER_BOX - 1)),$((POINTER_BOX - 1))" -alpha off -format '%[fx:maxima]' info:)
+  [[ $outside == 0 ]] || { why="not black beside the picture ${w}x${h} at +$x+$y"; return 1; }
+  inside_line "$PIC_W" "$w" "$exact" >"$work/columns.pgm"
+  inside_line "$PIC_H" "$h" "$exact" >"$work/rows.pgm"
+  convert \( "$work/columns.pgm" -sample "${w}x${h}!" \) \( "$work/rows.pgm" -rotate 90 -sample "${w}x${h}!" \) \
+    -compose multiply -composite \
+    \( -size "${PIC_W}x${PIC_H}" xc:white -fill black -draw "rectangle $(box_corners "$CREDIT_BOX")" \
+       -draw "rectangle $(box_corners "$INSERT_BOX")" -sample "${w}x${h}!" \) -compose multiply -composite \
+    -alpha off -colorspace sRGB -type TrueColor "$work/mask.png"
+  inside=$(convert "$work/mask.png" -format '%[fx:mean * w * h]' info: | awk '{ printf "%d", $1 + 0.5 }')
+  # A mask that leaves out most of the picture would prove nothing.
+  ((inside > w * h / 8)) || { why="only $inside pixels to compare"; return 1; }
+  convert "$shot" -alpha off -crop "${w}x${h}+${x}+${y}" +repage "$work/mask.png" -compose multiply -composite \
+    -alpha off "$work/shown.png"
+  convert "$work/attract.ppm" -sample "${w}x${h}!" "$work/mask.png" -compose multiply -composite -alpha off \
+    "$work/expected.png"
+  differ=$(compare -metric AE "$work/shown.png" "$work/expected.png" null: 2>&1 || true)
+  [[ $differ == 0 ]] || { why="$differ of the $inside pixels compared differ from the game's picture ${w}x${h} at +$x+$y"; return 1; }
+  why="$inside pixels of the game's colour"
+}
+
 check_weston_full() {
-  local name=weston-full xdisplay i x w frames outside
+  local name=weston-full xdisplay i
   export XDG_RUNTIME_DIR=$work/$name
   mkdir -p "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$XDG_RUNTIME_DIR/xdisplay" >"$work/$name.xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 3840x2160x24 -nolisten tcp 3>"$XDG_RUNTIME_DIR/xdisplay" >"$work/$name.xvfb.log" 2>&1 &
   local xvfb=$!
   pids+=("$xvfb")
   for ((i = 0; i < 300; i++)); do [[ -s $XDG_RUNTIME_DIR/xdisplay ]] && break; sleep 0.1; done
   xdisplay=:$(head -1 "$XDG_RUNTIME_DIR/xdisplay")
   printf '[core]\nidle-time=0\n[shell]\nbackground-color=0xff204060\npanel-color=0xffff00ff\npanel-position=top\nlocking=false\n' \
     >"$XDG_RUNTIME_DIR/weston.ini"
-  DISPLAY=$xdisplay weston --backend=x11 --renderer=pixman --width=1920 --height=1080 --socket=zampo-x11 \
+  DISPLAY=$xdisplay weston --backend=x11 --renderer=pixman --width=1920 --height=1080 --scale=2 --socket=zampo-x11 \
     -c "$XDG_RUNTIME_DIR/weston.ini" --log="$work/$name.weston.log" >/dev/null 2>&1 &
   local weston=$!
   pids+=("$weston")
@@ -378,42 +454,58 @@ check_weston_full() {
   done
   if ! panel_shows "$work/$name-desktop.png"; then
     fail "weston (X11 backend): its panel did not show within 30 s: $(tail -2 "$work/$name.weston.log")"
+  elif ! DISPLAY=$xdisplay xdotool mousemove 0 0 >"$work/$name.xdotool" 2>&1; then
+    fail "weston (X11 backend): xdotool could not move the pointer: $(tail -1 "$work/$name.xdotool")"
   else
-    env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-x11 SDL_AUDIODRIVER=dummy \
-      XDG_CONFIG_HOME="$work/config-$name" WAYLAND_DEBUG=client "$zampo" --fullscreen >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
-    game=$!
-    pids+=("$game")
-    # The filled fit of 1080 lines: 875 columns, centred.
-    w=875 x=$(((1920 - 875) / 2))
-    local ok=0 until=$((SECONDS + 40)) why="no full-screen buffer"
-    while ((SECONDS < until)); do
-      # Frames drawn since the full-screen buffer was made: the check holds after several, not only the first.
-      frames=$(awk '/create_buffer\(new id wl_buffer#[0-9]+, 0, 1920, 1080,/ { n = 0; seen = 1 } seen && /\.attach\(wl_buffer/ { n++ } END { print n + 0 }' "$work/$name.protocol" 2>/dev/null || echo 0)
-      if ((frames >= 4)) && DISPLAY=$xdisplay import -window root "$work/$name.png" 2>/dev/null; then
-        outside=$(convert "$work/$name.png" -alpha off -fill black -draw "rectangle $x,0 $((x + w - 1)),1079" -alpha off -format '%[fx:maxima]' info:)
-        why="after $frames frames in full screen the output shows more than the picture and black (the panel or the desktop)"
-        if [[ $outside == 0 ]] && ! panel_shows "$work/$name.png"; then
-          why="the picture's columns are black"
-          [[ $(convert "$work/$name.png" -crop "${w}x1080+$x+0" +repage -format '%[fx:maxima]' info:) != 0 ]] && { ok=1; break; }
-        fi
-      fi
-      kill -0 "$game" 2>/dev/null || { why="the game ended: $(tail -2 "$work/$name.out")"; break; }
-      sleep 1
-    done
-    if ((ok)); then
-      echo "full screen (weston, X11 backend, a seat, its panel shown): after $frames frames the picture ${w}x1080 at +$x+0 covers the panel, black beside it"
-    else
-      fail "full screen (weston, X11 backend): $why"
-    fi
-    kill "$game" 2>/dev/null || true
-    wait "$game" 2>/dev/null || true
+    # The filled fit of 2160 lines: 1750 columns, centred; the pixel-perfect one at scale 3.
+    full_screen_shows "$xdisplay" filled "1045 0 1750 2160" inside --fullscreen
+    full_screen_shows "$xdisplay" pixel-perfect "1248 250 1344 1659" exact --fullscreen --pixel-perfect
   fi
   kill "$weston" 2>/dev/null || true
   wait "$weston" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
 }
-check_weston_full
+
+# full_screen_shows XDISPLAY NAME "X Y W H" EXACT OPTION...: the game started in full screen with the options
+# shows its picture there once it has drawn four frames into the output-sized buffer (a full-screen window
+# that went back under the panel did so by its second), and nothing of the panel.
+full_screen_shows() {
+  local xdisplay=$1 fit=$2 name=full-$2 x y w h exact=$4 frames=0 shot
+  read -r x y w h <<<"$3"
+  shift 4
+  shot=$work/$name.png
+  env -u DISPLAY -u GDK_SCALE SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=zampo-x11 SDL_AUDIODRIVER=dummy \
+    XDG_CONFIG_HOME="$work/config-$name" WAYLAND_DEBUG=client "$zampo" "$@" >"$work/$name.out" 2>"$work/$name.protocol" </dev/null &
+  game=$!
+  pids+=("$game")
+  why="no four frames in a buffer of 3840 x 2160 pixels within 40 s"
+  local until=$((SECONDS + 40))
+  while ((SECONDS < until)); do
+    frames=$(awk '/create_buffer\(new id wl_buffer#[0-9]+, 0, 3840, 2160,/ { n = 0; seen = 1 } seen && /\.attach\(wl_buffer/ { n++ } END { print n + 0 }' "$work/$name.protocol" 2>/dev/null || echo 0)
+    ((frames >= 4)) && break
+    kill -0 "$game" 2>/dev/null || { why="the game ended: $(tail -2 "$work/$name.out")"; break; }
+    sleep 0.2
+  done
+  if ((frames < 4)); then
+    fail "full screen $fit (weston, X11 backend): $why"
+  elif ! DISPLAY=$xdisplay import -window root "$shot" 2>/dev/null; then
+    fail "full screen $fit (weston, X11 backend): no screenshot"
+  elif panel_shows "$shot"; then
+    fail "full screen $fit (weston, X11 backend): after $frames frames in full screen the panel shows"
+  elif ! shows_picture "$shot" "$x" "$y" "$w" "$h" "$exact"; then
+    fail "full screen $fit (weston, X11 backend): after $frames frames, $why"
+  else
+    echo "full screen $fit (weston, X11 backend, a seat, its panel covered): after $frames frames the picture ${w}x${h} at +$x+$y, black beside it, $why"
+  fi
+  kill "$game" 2>/dev/null || true
+  wait "$game" 2>/dev/null || true
+}
+if [[ ! -s $work/attract.ppm ]]; then
+  fail "full screen (weston, X11 backend): no attract screen to compare with ($build/bin/e2e_window_image)"
+else
+  check_weston_full
+fi
 
 if ((failed > 0)); then
   echo "scales: $failed failed"
