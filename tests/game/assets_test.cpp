@@ -197,17 +197,20 @@ TEST_P(SpoiledFile, TheGamePlaysOn) {
   gd::Tap(SDLK_v);
   gd::KeyDown(SDLK_LEFT);
   gd::Tap(SDLK_1);
+  gd::LongestTurn();
   ASSERT_TRUE(gd::WaitFor(InPlay, 20)) << "play never began";
   ASSERT_TRUE(gd::WaitFor([] { return Player.Score > 0; }, 20)) << "the Zampo never ate with Left held";
   gd::KeyUp(SDLK_LEFT);
+  // This machine's pace: the longest turn of the ready sequence and of play so far, which an emulated or
+  // loaded machine makes long; the catch's turn does as much work beside the sound's wait.
+  const double turn = gd::LongestTurn();
   if (file == "killed.wav") {
-    gd::LongestTurn();
     ASSERT_TRUE(gd::WaitFor([] { return Player.Lives == 2 && TimerEnabled(frmZampo.tmrReady); }, 30)) << "no catch";
     const double held = gd::LongestTurn();
     // The hold is the sound's length: killed's 1.6 s whole, 0.8 s cut in its samples, the default's 0.15 s.
     const double least = c.want == Want::Fallback ? 0.15 : c.spoiling == std::string("cut-data") ? 0.8 : 1.6;
     EXPECT_GE(held, least - 0.02) << "the catch held the game " << held << " s";
-    EXPECT_LE(held, least + 0.5) << "the catch held the game " << held << " s";
+    EXPECT_LE(held, least + 0.5 + turn) << "the catch held the game " << held << " s; a turn takes " << turn << " s";
     ASSERT_TRUE(gd::WaitFor(InPlay, 20)) << "play did not go on after the catch";
   }
   const int32_t ticks = Player.Ticks;

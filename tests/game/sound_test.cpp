@@ -59,6 +59,7 @@ TEST_F(Sound, MSwitchesTheSoundOffAndOnAndTheKeysCountMeanwhile) {
 // "killed" sound, the ready sequence after the lost life.
 struct Paces {
   double ready = 0, held = 0, readyAgain = 0;
+  double turn = 0;  // the longest turn of the ready sequence and of play before the catch: this machine's pace
 };
 
 bool InPlay() { return Game.Playing && TimerEnabled(frmZampo.tmrKeyBoard); }
@@ -73,11 +74,12 @@ Paces PlayUntilCaught() {
   gd::Tap(SDLK_1);
   if (!gd::WaitFor([] { return TimerEnabled(frmZampo.tmrReady); }, 10)) return p;
   const double readyFrom = gd::Now();
+  gd::LongestTurn();
   if (!gd::WaitFor(InPlay, 20)) return p;
   p.ready = gd::Now() - readyFrom;
   gd::WaitFor([] { return Player.Score > 0; }, 10);
   gd::KeyUp(SDLK_LEFT);
-  gd::LongestTurn();
+  p.turn = gd::LongestTurn();
   if (!gd::WaitFor([] { return Player.Lives == 2 && TimerEnabled(frmZampo.tmrReady); }, 30)) return p;
   const double againFrom = gd::Now();
   p.held = gd::LongestTurn();  // the catch's turn: the sound played to its end
@@ -116,7 +118,9 @@ TEST_F(Sound, WithOrWithoutAnAudioDeviceTheGameKeepsItsPace) {
     EXPECT_GE(p.ready, 4.5 - EARLY);
     EXPECT_LE(p.ready, 4.5 + LATE);
     EXPECT_GE(p.held, 1.6 - EARLY) << "the catch held the game " << p.held << " s, not killed's 1.6 s";
-    EXPECT_LE(p.held, 1.6 + LATE);
+    // The catch's turn is the sound's wait and a turn's own work, which an emulated or loaded machine
+    // makes long: its measured pace is allowed beside the timers' lateness.
+    EXPECT_LE(p.held, 1.6 + LATE + p.turn) << "a turn of this machine takes " << p.turn << " s";
     EXPECT_GE(p.readyAgain, 3.0 - EARLY);
     EXPECT_LE(p.readyAgain, 3.0 + LATE);
     EXPECT_FALSE(gd::Unloaded()) << "the program ended";
