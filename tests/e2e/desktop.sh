@@ -97,11 +97,21 @@ ready_shows() { maze_shows "$1" "$(dirname "$ZAMPO")/level1.bmp" || fail "no maz
 shot_until 10 ready ready_shows
 sleep 5  # the rest of the ready sequence: then the ghosts move
 
+# The game plays only between the holds: an idle Zampo is caught, and three catches end the game, so the
+# time in play between them is kept short however slowly screenshots come (under emulation one takes over a
+# second). Paused first, then away and back: the key's hold stays until the key again.
 key Pause
 expect_paused paused-by-key
+xdotool windowactivate --sync "$OTHER"
+wait_for 10 is_active "$OTHER" || fail "the other window did not take the focus"
+expect_paused paused-then-away
+xdotool key alt+Tab
+wait_for 10 is_active "$WID" || fail "Alt+Tab did not bring the game's window back (active: $(active))"
+expect_paused still-paused-when-back
 key space
 expect_going_on key-again
 
+# Away by the focus alone, and back by Alt+Tab.
 xdotool windowactivate --sync "$OTHER"
 wait_for 10 is_active "$OTHER" || fail "the other window did not take the focus"
 expect_paused away
@@ -109,17 +119,6 @@ xdotool key alt+Tab
 wait_for 10 is_active "$WID" || fail "Alt+Tab did not bring the game's window back (active: $(active))"
 echo "ok: Alt+Tab gave the focus back to the game"
 expect_going_on back-by-alt-tab
-
-# Paused, then away and back: the key's hold stays until the key again.
-key space
-expect_paused paused-then-away
-xdotool windowactivate --sync "$OTHER"
-wait_for 10 is_active "$OTHER" || fail "the other window did not take the focus"
-xdotool key alt+Tab
-wait_for 10 is_active "$WID" || fail "Alt+Tab did not bring the game's window back"
-expect_paused still-paused-when-back
-key Pause
-expect_going_on unpaused
 grep -v "^$" "$SHOTS/game.out" && fail "the program said something"
 end_with_escape
 
@@ -133,9 +132,15 @@ expect_scale() {
   wait_for 10 at_scale "$k" || fail "$2: the window is $(geometry), expected scale $k"
   ((x + w / 2 - 1920 <= 1 && 1920 - x - w / 2 <= 1 && y + h / 2 - 1080 <= 1 && 1080 - y - h / 2 <= 1)) ||
     fail "$2: the window at $x $y $w $h is not centred"
-  local f
-  f=$(shot "scale-$k")
-  whole_blocks "$f" "$k" || fail "$2: not every pixel is a $k x $k block"
+  # The window takes its new size before the game has drawn into all of it: what must show is waited for,
+  # the attract screen whole (its title in place once taken back to one pixel a block), in k x k blocks.
+  local what=$2
+  drawn_in_blocks() {
+    whole_blocks "$1" "$k" || fail "$what: not every pixel is a $k x $k block"
+    one_to_one "$1" "$k" "$SHOTS/one-to-one.png"
+    title_shows "$SHOTS/one-to-one.png" || fail "$what: no title in place"
+  }
+  shot_until 10 "scale-$k" drawn_in_blocks >/dev/null
   echo "ok: $2: scale $k ($x $y $w $h), centred, every pixel a $k x $k block"
 }
 expect_scale 2 "the desktop's scale at the start"
