@@ -38,7 +38,7 @@ target_sources(zampo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/bench.cpp)
 # runs of one colour.
 target_link_options(zampo PRIVATE ${zampo_web_data} -sLZ4=1
   -sMODULARIZE=1 -sEXPORT_NAME=createZampo -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=[] -sEXPORTED_FUNCTIONS=[_main,_zampo_timer_firings] -sINCOMING_MODULE_JS_API=[canvas,wasmBinary,getPreloadedPackage,print,printErr,onExit,onAbort,preRun,arguments,locateFile]
+  -sEXPORTED_RUNTIME_METHODS=[] -sEXPORTED_FUNCTIONS=[_main,_zampo_timer_firings] -sINCOMING_MODULE_JS_API=[noExitRuntime,canvas,wasmBinary,getPreloadedPackage,print,printErr,onExit,onAbort,preRun,arguments,locateFile]
   ${ZAMPO_WEB_LINK_OPT}
   # Emscripten 3.1.6 leaves out two JavaScript helpers SDL 2.26 calls (a file: a "$" would not survive make).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.json)
