@@ -47,7 +47,11 @@ command -v npm >/dev/null || need+=(npm)
 if (( ${#need[@]} )); then
   $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${need[@]}" >/dev/null
 fi
-( cd "$here/tests/web" && { [[ -d node_modules/playwright-core ]] && npm ls --silent >/dev/null 2>&1 || npm ci --silent --no-audit --no-fund; } )
+# npm's own cache first (a fresh root is handed the machine's, scripts/fresh-root.sh); its errors are shown,
+# as a refused registry would otherwise end the stage without a word.
+( cd "$here/tests/web" && { [[ -d node_modules/playwright-core ]] && npm ls --silent >/dev/null 2>&1 ||
+    npm ci --prefer-offline --loglevel=error --no-audit --no-fund >/dev/null; } ) ||
+  { echo "test-web: npm could not install tests/web's packages (above)" >&2; exit 1; }
 log=$(mktemp)
 node "$here/scripts/web/serve.js" "$out/site" 0 >"$log" 2>&1 &
 server=$!
