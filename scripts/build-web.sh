@@ -74,3 +74,13 @@ rm -f "$zip"
 with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
     for name in sorted(os.listdir(".")): z.write(name)' "$zip")
 echo "build-web: $site ($(du -sb "$site" | cut -f1) bytes), $zip ($(stat -c %s "$zip") bytes)"
+# What each file weighs as a host that gzips serves it (the page's figure in test-web.sh counts what the
+# browser was sent).
+(cd "$site" && python3 -c 'import gzip, os
+total = [0, 0]
+for name in sorted(os.listdir(".")):
+    data = open(name, "rb").read()
+    packed = len(gzip.compress(data, 9, mtime=0))
+    total[0] += len(data); total[1] += packed
+    print("build-web: %-16s %9d bytes, %9d gzipped" % (name, len(data), packed))
+print("build-web: %-16s %9d bytes, %9d gzipped" % ("all", total[0], total[1]))')

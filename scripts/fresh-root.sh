@@ -35,6 +35,7 @@
 #                        never see each other's installs
 #   apt-RELEASE-ARCH/    the .deb files apt downloaded, linked into each copy's apt archive: a second run
 #                        installs the same packages without downloading them (but still installs them all)
+#   npm/                 npm's cache of the web tests' packages, filled here and copied into the root's (web)
 #   runs/                the copies of the running runs, removed at their end (ZAMPO_ROOT_KEEP=1 keeps them)
 # Output: $ZAMPO_ROOT_OUT (default build-roots/RELEASE-ARCH/ in this checkout): the log of each step, the
 # package made, the screenshots of the install's game and, when a test failed, its test-failures/ folder
@@ -168,6 +169,23 @@ new_root() {
   mount -t tmpfs tmpfs "$root/dev/shm"
 }
 
+# web_npm_cache: the web tests' npm packages (tests/web's lock), fetched here into $cache/npm and handed
+# to the root as its npm cache, as apt's packages are. The registry is reached over TLS, and a machine that
+# reaches it through a proxy of its own certificates (this one does) trusts them in ways a fresh root has
+# not: the root's npm would be refused. Without npm here, the root fetches them itself.
+web_npm_cache() {
+  [[ -f "$here/tests/web/package-lock.json" ]] && command -v npm >/dev/null || return 0
+  local lock
+  lock=$(mktemp -d)
+  cp "$here/tests/web/package.json" "$here/tests/web/package-lock.json" "$lock/"
+  (cd "$lock" && npm ci --prefer-offline --ignore-scripts --loglevel=error --no-audit --no-fund \
+    --cache "$cache/npm" >/dev/null) || echo "fresh-root: npm here could not fetch tests/web's packages" >&2
+  rm -rf "$lock"
+  mkdir -p "$root/root/.npm"
+  [[ -d "$cache/npm" ]] && cp -a "$cache/npm/." "$root/root/.npm/"
+  return 0
+}
+
 # inside STEP COMMAND: runs COMMAND under bash in /src of the root, logged to the output folder.
 inside() {
   local step=$1 command=$2 started status=0
@@ -210,7 +228,10 @@ while [[ $# -gt 0 ]]; do
   step=$1
   shift
   case "$step" in
-    test) inside test "bash scripts/test.sh" || failed+=(test) ;;
+    test)
+      web_npm_cache  # its web stage's
+      inside test "bash scripts/test.sh" || failed+=(test)
+      ;;
     play)
       # play.sh ends by starting the game, which stays until it is closed: it runs in a private Xvfb, and
       # the step waits for its window, then ends it.
@@ -265,6 +286,7 @@ while [[ $# -gt 0 ]]; do
       ;;
     web)
       if [[ -f "$here/scripts/test-web.sh" ]]; then
+        web_npm_cache
         inside web "bash scripts/test-web.sh" || failed+=(web)
       else
         echo "fresh-root: no scripts/test-web.sh in this checkout, web step left out"

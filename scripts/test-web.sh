@@ -40,7 +40,9 @@ left_out+='Replay\.AFileThatIsNoRecordingByItsKindOrSize|Replay\.ARecordingThrou
 left_out+='ScreenOptions\.AScaleOutOfRangeSaysWhy|Replay\.EachSpoiledRecording|Generator\.TwoRuns|'
 left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|Fonts\.TahomaFromWinesFonts|WiderFace\.|SdlQuit\.|'
 left_out+='Mute\.TheSoundStartsAsTheLastRunLeftIt)'
-ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 120
+# The time limit only ends a test that hangs: the longest headless games under Node took over 120 s on a
+# loaded machine (IdleCatch's table, which is 20 s quiet).
+ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 900
 
 echo "== web: the page in headless Chromium"
 need=()
@@ -49,7 +51,11 @@ command -v npm >/dev/null || need+=(npm)
 if (( ${#need[@]} )); then
   $sudo apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${need[@]}" >/dev/null
 fi
-( cd "$here/tests/web" && { [[ -d node_modules/playwright-core ]] && npm ls --silent >/dev/null 2>&1 || npm ci --silent --no-audit --no-fund; } )
+# npm's own cache first (a fresh root is handed the machine's, scripts/fresh-root.sh); its errors are shown,
+# as a refused registry would otherwise end the stage without a word.
+( cd "$here/tests/web" && { [[ -d node_modules/playwright-core ]] && npm ls --silent >/dev/null 2>&1 ||
+    npm ci --prefer-offline --loglevel=error --no-audit --no-fund >/dev/null; } ) ||
+  { echo "test-web: npm could not install tests/web's packages (above)" >&2; exit 1; }
 log=$(mktemp)
 node "$here/scripts/web/serve.js" "$out/site" 0 >"$log" 2>&1 &
 server=$!

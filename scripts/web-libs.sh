@@ -3,8 +3,8 @@
 # SDL2, FreeType, SDL2_ttf and SDL2_mixer, static, installed into one prefix. Emscripten's own "ports" of
 # these libraries download at build time, which nothing here may do.
 #
-# The prefix is kept outside the clone, named after the versions it was made from, so a new Emscripten or a
-# new source package makes a new prefix and an unchanged one is taken as it is:
+# The prefix is kept outside the clone, named after the versions it was made from and this script, so a new
+# Emscripten, a new source package or a new recipe makes a new prefix and an unchanged one is taken as it is:
 #   $ZAMPO_WEB_LIBS, else /var/cache/zampo-libs/web-<versions> (~/.cache/zampo-libs/... where /var/cache is
 #   not ours to write).
 # Prints the prefix on its last line.
@@ -24,6 +24,8 @@ for p in libsdl2 freetype libsdl2-ttf libsdl2-mixer; do
   [[ -n "${version[$p]}" ]] || { echo "build-web: apt cannot fetch the source of $p (no deb-src line?)" >&2; exit 1; }
 done
 tag="web-em$emver-sdl2_${version[libsdl2]}-ft_${version[freetype]}-ttf_${version[libsdl2-ttf]}-mix_${version[libsdl2-mixer]}"
+# The name ends in a digest of this script: a change to how the libraries are made makes them again.
+tag+="-recipe_$(sha256sum "$0" | cut -c1-10)"
 tag=${tag//+/_}; tag=${tag//\~/_}
 if [[ -n "${ZAMPO_WEB_LIBS:-}" ]]; then
   prefix=$ZAMPO_WEB_LIBS
@@ -68,7 +70,23 @@ seed=()
 seedfile=$here/scripts/web/sdl2-checks-em$emver.cmake
 [[ -f "$seedfile" ]] && seed=(-C "$seedfile")
 build sdl2 "$(src libsdl2)" "${seed[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF
-build freetype "$(src freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# FreeType with the modules a TrueType face needs and no more: its TrueType driver and tables, the
+# auto-hinter (taken for a face without hinting instructions), and its two rasterisers. The others (CFF,
+# Type 1, CID, PFR, the bitmap formats and their gzip) are still compiled, but as no module list names
+# them any longer, the link leaves them out of the program: a quarter of its WebAssembly.
+ft=$(src freetype)
+cat > "$ft/include/freetype/config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+# Its own zlib is for gzipped bitmap fonts and WOFF, neither of which the page has.
+sed -i 's|^#define FT_CONFIG_OPTION_USE_ZLIB$|/* no FT_CONFIG_OPTION_USE_ZLIB */|' "$ft/include/freetype/config/ftoption.h"
+grep -q '^/\* no FT_CONFIG_OPTION_USE_ZLIB \*/$' "$ft/include/freetype/config/ftoption.h" \
+  || { echo "build-web: FreeType's ftoption.h has no FT_CONFIG_OPTION_USE_ZLIB line to take out" >&2; exit 1; }
+build freetype "$ft" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2_ttf "$(src libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2TTF_INSTALL=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2" -Dfreetype_DIR="$prefix/lib/cmake/freetype"

@@ -21,10 +21,16 @@ add_custom_command(OUTPUT ${bin}/tahoma.ttf
 add_custom_target(zampo_web_face DEPENDS ${bin}/tahoma.ttf)
 add_dependencies(zampo_assets zampo_web_face)
 # SHELL: each option a pair, as CMake would otherwise merge the repeated --preload-file.
+# The sounds stay out of it: the page makes them as the program starts (sounds.cpp).
 set(zampo_web_data "SHELL:--preload-file ${bin}/tahoma.ttf@/tahoma.ttf")
-foreach(file ${ZAMPO_ASSET_FILES})
+set(zampo_web_files ${ZAMPO_ASSET_FILES})
+list(FILTER zampo_web_files EXCLUDE REGEX "[.]wav$")
+foreach(file ${zampo_web_files})
   list(APPEND zampo_web_data "SHELL:--preload-file ${bin}/${file}@/${file}")
 endforeach()
+set(zampo_web_sounds ${PROJECT_SOURCE_DIR}/tools/assetgen/sound.cpp ${PROJECT_SOURCE_DIR}/tools/assetgen/files.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sounds.cpp)
+target_sources(zampo PRIVATE ${zampo_web_sounds})
 # The page's benchmark counts the timers' firings (bench.cpp): linked into the program itself, as nothing
 # of the game calls it.
 target_sources(zampo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/bench.cpp)
@@ -32,11 +38,11 @@ target_sources(zampo PRIVATE ${CMAKE_CURRENT_LIST_DIR}/bench.cpp)
 # runs of one colour.
 target_link_options(zampo PRIVATE ${zampo_web_data} -sLZ4=1
   -sMODULARIZE=1 -sEXPORT_NAME=createZampo -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=[] -sEXPORTED_FUNCTIONS=[_main,_zampo_timer_firings] -sINCOMING_MODULE_JS_API=[canvas,wasmBinary,getPreloadedPackage,print,printErr,onExit,onAbort,preRun,arguments,locateFile]
+  -sEXPORTED_RUNTIME_METHODS=[] -sEXPORTED_FUNCTIONS=[_main,_zampo_timer_firings] -sINCOMING_MODULE_JS_API=[noExitRuntime,canvas,wasmBinary,getPreloadedPackage,print,printErr,onExit,onAbort,preRun,arguments,locateFile]
   ${ZAMPO_WEB_LINK_OPT}
   # Emscripten 3.1.6 leaves out two JavaScript helpers SDL 2.26 calls (a file: a "$" would not survive make).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.json)
-list(TRANSFORM ZAMPO_ASSET_FILES PREPEND ${bin}/ OUTPUT_VARIABLE zampo_web_assets)
+list(TRANSFORM zampo_web_files PREPEND ${bin}/ OUTPUT_VARIABLE zampo_web_assets)
 set_property(TARGET zampo APPEND PROPERTY LINK_DEPENDS ${zampo_web_assets} ${bin}/tahoma.ttf)
 
 # Every other program of the build (the tests, the soak, the benchmarks, the tools) runs under Node, as

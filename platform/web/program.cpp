@@ -106,6 +106,3 @@ void FatalMessageBox(const std::string& title, const std::string& text, SDL_Wind
 }
 
 }  // namespace platform
-
-// The page hands the program no command line of its own, and its output goes to the browser's console.
-void ProgramStart(int*, char***) {}
