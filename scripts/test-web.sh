@@ -41,7 +41,7 @@ left_out+='ScreenOptions\.AScaleOutOfRangeSaysWhy|Replay\.EachSpoiledRecording|G
 left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|Fonts\.TahomaFromWinesFonts|WiderFace\.|SdlQuit\.|'
 left_out+='Mute\.TheSoundStartsAsTheLastRunLeftIt)'
 # The time limit only ends a test that hangs: the longest headless games under Node took over 120 s on a
-# loaded machine (IdleCatch's table, which is 20 s quiet).
+# loaded machine (IdleCatch's table among them).
 ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 900
 
 echo "== web: the page in headless Chromium"
