@@ -94,4 +94,9 @@ std::FILE* CreateFileForWriting(const std::string& path, std::string* reason) {
   return f;
 }
 
+// The page brings them in its data file, unpacked into its files in memory before the program starts.
+std::string GameFilesWords() {
+  return "  The pictures (*.bmp) and sounds (*.wav) come with the page, in its data file.\n";
+}
+
 }  // namespace platform
