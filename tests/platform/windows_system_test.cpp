@@ -44,8 +44,9 @@ TEST(FontFileOfFace, TahomaFromTheSystemOrBesideTheProgramAndItInPlaceOfAFaceNow
 
 // Once the desktop is readied the process is aware of each monitor's own dots per inch, and that is settled:
 // a later call to make it unaware is refused, as it is once a program has chosen. Unaware, Windows would
-// draw the window at 96 dpi and stretch it, blurred. (Wine 8 starts every process aware of each monitor
-// and refuses any change, so there this holds with the call or without it.)
+// draw the window at 96 dpi and stretch it, blurred. (Wine 10 starts a process unaware, as Windows does;
+// Wine 8 starts every process aware of each monitor and refuses any change, so there this holds with the
+// call or without it.)
 TEST(DesktopBeforeVideo, MakesTheProcessAwareOfEachMonitorsDpiForGood) {
   using GetContext = HANDLE(WINAPI*)();
   using AwarenessOf = int(WINAPI*)(HANDLE);
