@@ -68,12 +68,6 @@ std::string KeysHelp() {
   return text;
 }
 
-constexpr const char* FILES_HELP =
-    "Files:\n"
-    "  The pictures (*.bmp) and sounds (*.wav) are read beside the program when they are there (a build\n"
-    "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
-    "  folder, so a moved prefix still works).\n";
-
 // Where the platform keeps them: a file on the desktop.
 std::string SettingsHelp() {
   const std::string place = PlayerSettingsPlace();
@@ -93,7 +87,7 @@ std::string UsageText() {
     if (left.size() < 24) left.resize(24, ' ');
     text += left + o.help + "\n";
   }
-  return text + "\n" + KeysHelp() + "\n" + FILES_HELP + SettingsHelp();
+  return text + "\n" + KeysHelp() + "\nFiles:\n" + GameFilesHelp() + SettingsHelp();
 }
 
 int ParseOptions(int argc, char** argv) {

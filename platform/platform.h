@@ -88,6 +88,9 @@ void KeepPlayerSettings(bool forgetFirst);
 // Where they are kept, for the usage text: a file's path, or empty when there is nowhere to keep them.
 // Called by UsageText.
 std::string PlayerSettingsPlace();
+// Where the pictures and sounds are read, for the usage text's "Files:": lines that end in a newline.
+// Called by UsageText.
+std::string GameFilesHelp();
 // Lets every waiting event (key-downs, due timers, repaints) run once, then returns. Called by Form_Load.
 void DoEvents();
 // Runs the message loop until WindowUnload; returns the program's exit code. Called by main.

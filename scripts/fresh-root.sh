@@ -20,6 +20,9 @@
 #                   in a private Xvfb, to the end it was recorded with
 #     wayland       bash scripts/setup.sh wayland, then tests/wayland/check.sh on check's build (when the
 #                   checkout has it)
+#     windows       bash scripts/build-windows.sh, then bash scripts/test-windows.sh: the Windows build, the
+#                   libraries cross-built from the release's own source packages, tested under its Wine
+#                   (amd64; when the checkout has it)
 #     web           bash scripts/test-web.sh: the browser build with the release's Emscripten, its tests under
 #                   Node and the page in headless Chromium (when the checkout has it)
 #     shell         a shell in /src of the root, reading stdin (for looking around; the copy is removed after,
@@ -194,9 +197,9 @@ inside() {
   chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     bash -c "cd /src && $command" 2>&1 | tee "$out/$step.log" || status=$?
-  # A failing test's screenshots, from the plain build and from the sanitizer build, go with the root else.
+  # A failing test's screenshots, from the plain, sanitizer and Windows builds, go with the root else.
   local kept
-  for kept in build build-asan; do
+  for kept in build build-asan build-windows; do
     [[ -d "$root/src/$kept/test-failures" ]] && mkdir -p "$out/$kept" &&
       cp -r "$root/src/$kept/test-failures" "$out/$kept/" 2>/dev/null
   done
@@ -283,6 +286,14 @@ while [[ $# -gt 0 ]]; do
         code=0; SDL_AUDIODRIVER=dummy timeout 1800 build/bin/zampo --replay tests/replay/two-players.zrp || code=$?
         xvfb_stop; echo "replay: exit $code (0: the same end as recorded, 1: another end)"; exit $code' ||
         failed+=(replay)
+      ;;
+    windows)
+      if [[ -f "$here/scripts/test-windows.sh" ]]; then
+        inside windows "ZAMPO_JOBS=2 bash scripts/build-windows.sh && ZAMPO_JOBS=2 bash scripts/test-windows.sh" ||
+          failed+=(windows)
+      else
+        echo "fresh-root: no scripts/test-windows.sh in this checkout, windows step left out"
+      fi
       ;;
     web)
       if [[ -f "$here/scripts/test-web.sh" ]]; then

@@ -4,7 +4,9 @@
 #      cross-compiling emulator (the Linux-only cases are replaced by Windows counterparts there);
 #   2. the zip's program, unpacked into a folder whose name is no ASCII, played in a private Xvfb
 #      (tests/windows/play.sh): the attract screen, a game, F11 and back, Esc, a 192 dpi display;
-#   3. the installer in a fresh Wine prefix, silently, then the installed program, then the uninstall
+#   3. the zip's program's settings across restarts (tests/windows/settings.sh): Ctrl+Plus, F11, F10 and M
+#      kept in %APPDATA%\Zampo\settings.ini, a spoiled file, --reset-settings;
+#   4. the installer in a fresh Wine prefix, silently, then the installed program, then the uninstall
 #      (tests/windows/install.sh).
 # Builds first (scripts/build-windows.sh: quick when nothing changed).
 #   ZAMPO_JOBS  parallel tests (2)     ZAMPO_WINDOWS_SHOTS  a folder that keeps the screenshots looked at
@@ -58,8 +60,12 @@ unit=$(date +%s)
 bash "$here/tests/windows/play.sh" "$build/zampo-$version-windows-x64.zip" "$ZAMPO_WINEPREFIX"
 played=$(date +%s)
 
-# 3. The installer, in a prefix of its own.
+# 3. The settings kept between runs of the zip's program, in the same prefix.
+bash "$here/tests/windows/settings.sh" "$build/zampo-$version-windows-x64.zip" "$ZAMPO_WINEPREFIX"
+kept=$(date +%s)
+
+# 4. The installer, in a prefix of its own.
 bash "$here/tests/windows/install.sh" "$build/zampo-$version-setup.exe"
 
 say "passed: build $((built - started)) s, unit tests $((unit - built)) s, play $((played - unit)) s," \
-    "installer $(( $(date +%s) - played )) s"
+    "settings $((kept - played)) s, installer $(( $(date +%s) - kept )) s"

@@ -110,10 +110,11 @@ cmake_lib sdl2 src-libsdl2 "${seeded[@]}" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL
 cmake_lib freetype src-freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_lib sdl2_ttf src-libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-# The game plays WAV files only.
+# The game plays WAV files only. WavPack and GME are Debian 13's SDL_mixer's (2.8): WavPack is on unless
+# switched off, and Debian has no Windows build of its library.
 cmake_lib sdl2_mixer src-libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVPACK=OFF -DSDL2MIXER_GME=OFF -DSDL2MIXER_WAVE=ON
 # GoogleTest from Debian's googletest package, static, as the test programs link it.
 cmake_lib googletest /usr/src/googletest -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF
 

@@ -1,6 +1,7 @@
 // Where the game's pictures and sounds are: the build leaves them beside the program, an install puts them
 // in the prefix's data folder.
 #include "platform/common/asset_files.h"
+#include "platform/common/system.h"
 #include "platform/platform.h"
 
 // The data folder as seen from the program's folder ("../share/zampo"), set by the build from the install
@@ -24,3 +25,5 @@ std::string GameFilePath(const std::string& name) {
   if (Exists(installed)) return installed;
   return beside;
 }
+
+std::string GameFilesHelp() { return platform::GameFilesWords(); }

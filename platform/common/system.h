@@ -50,6 +50,11 @@ std::FILE* CreateFileForWriting(const std::string& path, std::string* reason);
 // tell. Called by ProgramFolder of both backends.
 std::string ExecutableFolder();
 
+// Where the game's pictures and sounds are read, for the usage text: whole lines, each indented by two
+// spaces and ending in a newline. Each system's install puts them in a place of its own. Called by
+// GameFilesHelp.
+std::string GameFilesWords();
+
 // ---- Fonts ------------------------------------------------------------------------------------------------
 // The file of the installed face of that family name (regular weight, upright) and *exact true; else the
 // file of the system's stand-in for it (*exact false), empty when there is none at all. Called once per

@@ -71,6 +71,13 @@ std::string ExecutableFolder() {
   return path.substr(0, slash);
 }
 
+// An install puts them in the data folder of its prefix; a build folder has them beside the program.
+std::string GameFilesWords() {
+  return "  The pictures (*.bmp) and sounds (*.wav) are read beside the program when they are there (a build\n"
+         "  folder), else from the data folder of its install prefix, share/zampo (found from the program's own\n"
+         "  folder, so a moved prefix still works).\n";
+}
+
 }  // namespace platform
 
 // Linux hands a program its arguments in the locale's encoding, UTF-8 on every desktop, and a program

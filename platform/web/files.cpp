@@ -43,4 +43,11 @@ std::FILE* OpenRegularFile(const std::string& path, std::string* reason, bool) {
   return file;
 }
 
+// The page brings the pictures in its data file, unpacked into its files in memory before the program
+// starts, and makes the sounds with the generator as it starts.
+std::string GameFilesWords() {
+  return "  The pictures (*.bmp) come with the page, in its data file; the sounds (*.wav) are made as the\n"
+         "  program starts.\n";
+}
+
 }  // namespace platform

@@ -194,4 +194,11 @@ std::string ExecutableFolder() {
   return Utf8(path.substr(0, slash));
 }
 
+// A Windows game keeps its files in its own folder: the zip unpacks them there, the installer puts them
+// there.
+std::string GameFilesWords() {
+  return "  The pictures (*.bmp) and sounds (*.wav) are read from the program's own folder, beside zampo.exe,\n"
+         "  where the zip and the installer put them.\n";
+}
+
 }  // namespace platform

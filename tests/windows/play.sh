@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The zip's program as a Windows player has it, under Wine in a private Xvfb with a window manager: unpacked
-# into a folder whose name is no ASCII, the attract screen at its places in Tahoma, a coin and a game whose
+# into a folder whose name is no ASCII, --help naming that folder as the files' place, the attract screen at its places in Tahoma, a coin and a game whose
 # score rises, F11 to full screen and back, Esc ending with 0; then, on a display of 192 dpi (Wine's
 # LogPixels), the window at twice its size.
 #   tests/windows/play.sh ZIP WINEPREFIX
@@ -31,6 +31,13 @@ on_exit() {
 }
 trap on_exit EXIT
 
+# --help answers on the output it was given (its lines end in CR LF, as Windows' text files do), and says
+# where a Windows game's files are: beside zampo.exe.
+help=$("$ZAMPO" --help 2>&1 | tr -d '\r') || fail "--help failed: $help"
+[[ "$help" == *$'\nFiles:\n'*'beside zampo.exe'* && "$help" != *share/zampo* ]] ||
+  fail "--help does not say the files are beside zampo.exe: $(sed -n '/^Files:/,$p' <<<"$help")"
+echo "ok: --help says the files are beside zampo.exe"
+
 # The display's dots per inch as Wine reads them, set in the prefix before the program starts.
 set_dpi() {
   WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
@@ -51,6 +58,8 @@ attract_screen() {
   expect_at_least 60 "$f" 0 536 448 13 '#C0C0C0' 30% "the key line in the status bar"
 }
 
+# From the default settings, whatever a run before kept in the prefix.
+rm -f "$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Zampo/settings.ini"
 start_xvfb 1024x768x24
 start_wm || fail "no window manager"
 set_dpi 96
