@@ -48,7 +48,7 @@ if ((emulated)); then
 else
   echo "== sanitizers"
   ZAMPO_BUILD="$here/build-asan" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON -DZAMPO_SANITIZE=ON
-  ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L 'sanitize|unit'
+  ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L 'sanitize|unit|game'
 
   if [[ -f "$here/scripts/fuzz.sh" ]]; then
     echo "== fuzzer"
