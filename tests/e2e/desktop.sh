@@ -133,11 +133,13 @@ expect_scale() {
   wait_for 10 at_scale "$k" || fail "$2: the window is $(geometry), expected scale $k"
   ((x + w / 2 - 1920 <= 1 && 1920 - x - w / 2 <= 1 && y + h / 2 - 1080 <= 1 && 1080 - y - h / 2 <= 1)) ||
     fail "$2: the window at $x $y $w $h is not centred"
-  local f
-  f=$(shot "scale-$k")
-  whole_blocks "$f" "$k" || fail "$2: not every pixel is a $k x $k block"
+  # The window manager gives the window its new size before the game has drawn it at the new scale: until
+  # then the window shows its old picture, cut. Waited for, as what must show.
+  shot_until 10 "scale-$k" blocks_of "$k" "$2"
   echo "ok: $2: scale $k ($x $y $w $h), centred, every pixel a $k x $k block"
 }
+# blocks_of K WHAT FILE: every pixel of the screenshot a K x K block.
+blocks_of() { whole_blocks "$3" "$1" || fail "$2: not every pixel is a $1 x $1 block"; }
 expect_scale 2 "the desktop's scale at the start"
 for step in "ctrl+minus 1 Ctrl+Minus" "ctrl+0 2 Ctrl+0" "ctrl+plus 3 Ctrl+Plus" \
   "ctrl+plus 3 Ctrl+Plus at the largest that fits" "ctrl+KP_Subtract 2 the keypad's Ctrl+Minus" "ctrl+equal 3 Ctrl+= (plus without its shift)" \
