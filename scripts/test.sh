@@ -3,7 +3,7 @@
 #   1. build/       the unit tests, the headless games, the real game in-process (ctest -L game) and the real
 #                   program under Xvfb (end-to-end);
 #   2. build-asan/  the same code with AddressSanitizer and UndefinedBehaviorSanitizer: every unit test, the
-#                   real program fed spoiled asset files, and a soak of a million ticks;
+#                   real game in-process, the real program fed spoiled asset files, and a soak of a million ticks;
 #   3. build-fuzz/  the picture and sound fuzzers (clang, libFuzzer), briefly;
 #   4. the Debian package of build/: lintian, the desktop entry and metainfo validators, and the program run
 #                   from the package's files unpacked into a scratch root and from a moved install prefix;
@@ -48,7 +48,7 @@ if ((emulated)); then
 else
   echo "== sanitizers"
   ZAMPO_BUILD="$here/build-asan" bash "$here/scripts/build.sh" -DZAMPO_TESTS=ON -DZAMPO_SANITIZE=ON
-  ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L 'sanitize|unit'
+  ctest --test-dir "$here/build-asan" --output-on-failure -j"$jobs" -L 'sanitize|unit|game'
 
   if [[ -f "$here/scripts/fuzz.sh" ]]; then
     echo "== fuzzer"

@@ -115,6 +115,7 @@ fs::path NewScratch() {
 }  // namespace
 
 double Now() { return double(platform::SdlNowUs()) / 1e6; }
+double NextDue() { return double(platform::ToolkitNextTimerDue()) / 1e6; }
 
 bool Start(const Launch& launch, int* exitCode) {
   if (gDriver.running) End();

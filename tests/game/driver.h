@@ -52,6 +52,8 @@ bool WaitFor(const std::function<bool()>& done, double seconds);
 void TurnFor(double seconds);
 // The real clock in seconds (the timers' clock).
 double Now();
+// When the next timer falls due, or in a replay its next event, on that clock.
+double NextDue();
 // The longest single turn since the last call, in seconds: a sound played to its end holds a turn.
 double LongestTurn();
 

@@ -3,6 +3,7 @@
 // writes nothing; a file that is no recording, or is cut short, is refused before any window (exit 2).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,7 @@
 #include "frontend/frm_zampo.h"
 #include "shared/asset_names.h"
 #include "tests/game/driver.h"
+#include "tools/harness/temp_folder.h"
 
 namespace gd = game_driver;
 namespace fs = std::filesystem;
@@ -106,6 +108,65 @@ TEST_F(Replay, AGameRecordedInTheWindowReplaysToItsEndIgnoringKeysAndWritingNoth
   EXPECT_FALSE(gd::Start(WithArgs({"--replay", cut.string()}), &code));
   EXPECT_EQ(code, 2);
   EXPECT_NE(gd::Said().find("cut short"), std::string::npos) << gd::Said();
+  fs::remove_all(folder);
+}
+
+// The window away is part of what drives the game: a game held while the window was away is held again in
+// its replay at the same tick, stands still as long, and goes on as recorded; the real window's own focus
+// during the replay holds nothing and lets nothing go, as its keys do.
+TEST_F(Replay, TheWindowAwayIsReplayedAsRecordedWhileTheRealWindowsFocusCountsForNothing) {
+  const fs::path folder = zampo_test::MakeTempFolder(fs::temp_directory_path(), "zampo-away-");
+  ASSERT_FALSE(folder.empty());
+  const std::string recording = (folder / "away.zrp").string();
+  auto inPlay = [] { return Game.Playing && TimerEnabled(frmZampo.tmrKeyBoard); };
+
+  ASSERT_TRUE(gd::Start(WithArgs({"--record", recording})));
+  gd::Tap(SDLK_i);
+  gd::Tap(SDLK_1);
+  ASSERT_TRUE(gd::WaitFor(inPlay, 20)) << "play never began";
+  gd::KeyDown(SDLK_LEFT);
+  // A second of play before the window goes: room for the replay's own focus change below to come first.
+  gd::TurnFor(1.0);
+  gd::Focus(false);
+  ASSERT_TRUE(gd::WaitFor([] { return Away.Holding != 0; }, 5)) << "the window away held nothing";
+  const int32_t heldAt = Player.Ticks;
+  const std::string whileHeld = GameSummary();
+  gd::TurnFor(0.8);
+  gd::Focus(true);
+  ASSERT_TRUE(gd::WaitFor([] { return Away.Holding == 0; }, 5)) << "the window back let nothing go";
+  ASSERT_TRUE(gd::WaitFor([&] { return Player.Ticks > heldAt + 30; }, 5));
+  gd::KeyUp(SDLK_LEFT);
+  const std::string recordedEnd = GameSummary();
+  gd::Tap(SDLK_ESCAPE);
+  ASSERT_EQ(gd::End(), 0);
+
+  ASSERT_TRUE(gd::Start(WithArgs({"--replay", recording})));
+  ASSERT_TRUE(gd::WaitFor(inPlay, 20)) << "the replay never began to play";
+  gd::Focus(false);  // the real window away while the recorded one was there
+  ASSERT_TRUE(gd::WaitFor([] { return Away.Holding != 0 || gd::Unloaded(); }, 20));
+  ASSERT_NE(Away.Holding, 0) << "the replay never held the game: " << gd::Said();
+  EXPECT_EQ(Player.Ticks, heldAt) << "the replay held the game at another tick than its recording";
+  // The real window back while the recorded one was away: the turn that takes it ends before the recorded
+  // return is due (the hold lasts 0.8 s), and the game must still be held then.
+  const double returnDue = gd::NextDue();  // the recorded return, or an event before it
+  gd::Focus(true);
+  gd::Turn();
+  if (gd::Now() < returnDue)
+    EXPECT_NE(Away.Holding, 0) << "the real window back let the replayed game go";
+  else
+    std::printf("the real window's return was taken %.3f s after the recorded one was due: not told\n",
+                gd::Now() - returnDue);
+  bool moved = false;
+  ASSERT_TRUE(gd::WaitFor(
+      [&] {
+        moved = moved || (Away.Holding != 0 && (Player.Ticks != heldAt || GameSummary() != whileHeld));
+        return Away.Holding == 0 || gd::Unloaded();
+      },
+      20));
+  EXPECT_FALSE(moved) << "the replayed game moved while held";
+  ASSERT_TRUE(gd::WaitFor(gd::Unloaded, 30)) << "the replay did not end by itself";
+  EXPECT_EQ(GameSummary(), recordedEnd);
+  EXPECT_EQ(gd::End(), 0) << gd::Said();
   fs::remove_all(folder);
 }
 

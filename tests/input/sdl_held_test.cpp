@@ -4,12 +4,12 @@
 // writes what the mixer plays to a file, at the pace a card would take it.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,6 +19,7 @@
 #include "frontend/frm_zampo.h"
 #include "platform/platform.h"
 #include "tests/input/virtual_pad.h"
+#include "tools/harness/temp_folder.h"
 
 namespace {
 
@@ -216,7 +217,13 @@ TEST(Gamepad, TheWestButtonStartsATwoPlayerGame) {
 
 int main(int argc, char** argv) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  gAudioFile = testing::TempDir() + "zampo-held-" + std::to_string(getpid()) + ".raw";
+  // SDL's disk audio writes into a folder of this program's own, as several of its cases run at once.
+  const std::filesystem::path folder = zampo_test::MakeTempFolder(testing::TempDir(), "zampo-held-");
+  if (folder.empty()) {
+    std::fprintf(stderr, "no temporary folder under %s\n", testing::TempDir().c_str());
+    return 1;
+  }
+  gAudioFile = (folder / "audio.raw").string();
   SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
   SDL_setenv("SDL_DISKAUDIOFILE", gAudioFile.c_str(), 1);
   // The offscreen driver's window never has the keyboard focus, without which SDL drops a pad's events.
@@ -225,6 +232,7 @@ int main(int argc, char** argv) {
   const int result = RUN_ALL_TESTS();
   WindowUnload();
   RunMessageLoop();
-  std::remove(gAudioFile.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return result;
 }
