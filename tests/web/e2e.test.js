@@ -11,14 +11,7 @@ const { chromium } = require('playwright-core');
 
 const URL_ = process.env.ZAMPO_WEB_URL;
 const CHROMIUM = process.env.ZAMPO_CHROMIUM || '/usr/bin/chromium';
-const PICTURE = { w: 448, h: 553 };
-// Label boxes of the window (frontend/frm_zampo.cpp), in the picture's pixels: x, y, w, h. The play field's
-// labels lie on the surface at y = 28.
-const BOX = {
-  title: [4, 68, 441, 29], speed: [4, 152, 441, 29], coins: [4, 468, 441, 25],
-  score: [80, 0, 97, 25], pause: [140, 28 + 231, 169, 33], field: [0, 28, 448, 495],
-  betweenTitleAndSpeed: [4, 100, 441, 48],
-};
+const { PICTURE, BOX, look, waitFor } = require('./picture');
 
 let browser;
 const problems = [];  // console errors and page errors, of every page
@@ -44,46 +37,6 @@ async function open(options, what) {
   await page.waitForFunction(() => window.zampoPage && window.zampoPage.instance &&
                                    window.zampoPage.instance.zampoFirstFrame, null, { timeout: 20000 });
   return { context, page, responses };
-}
-
-// What the canvas shows in a box of the picture, mapped through the fit the program lays the picture out
-// by on a full screen: the largest size with the shape kept, centred. A margin of one canvas pixel keeps
-// the filtered edges out. Counts the pixels of each colour class and gives a signature of the box.
-// With whole, the picture is taken at the largest whole scale that fits instead (F10, pixel-perfect).
-async function look(page, box, whole = false) {
-  return page.evaluate(([box, picture, whole]) => {
-    const canvas = document.getElementById('canvas');
-    const fit = Math.min(canvas.width / picture.w, canvas.height / picture.h);
-    const s = whole ? Math.max(1, Math.floor(fit)) : fit;
-    const left = Math.round((canvas.width - picture.w * s) / 2), top = Math.round((canvas.height - picture.h * s) / 2);
-    const x = Math.ceil(left + box[0] * s) + 1, y = Math.ceil(top + box[1] * s) + 1;
-    const w = Math.floor(box[2] * s) - 2, h = Math.floor(box[3] * s) - 2;
-    const d = canvas.getContext('2d').getImageData(x, y, w, h).data;
-    const n = { yellow: 0, blue: 0, white: 0, green: 0, red: 0, lit: 0 };
-    let hash = 0;
-    for (let i = 0; i < d.length; i += 4) {
-      const r = d[i], g = d[i + 1], b = d[i + 2];
-      hash = (Math.imul(hash, 31) + (r << 16 | g << 8 | b)) | 0;
-      if (r + g + b > 90) n.lit++;
-      if (r > 180 && g > 180 && b < 100) n.yellow++;
-      else if (b > 180 && r < 90 && g < 90) n.blue++;
-      else if (r > 180 && g > 180 && b > 180) n.white++;
-      else if (g > 150 && r < 100 && b < 100) n.green++;
-      else if (r > 180 && g < 90 && b < 90) n.red++;
-    }
-    n.hash = hash;
-    return n;
-  }, [box, PICTURE, whole]);
-}
-
-async function waitFor(page, box, predicate, timeout = 10000, whole = false) {
-  const start = Date.now();
-  for (;;) {
-    const seen = await look(page, box, whole);
-    if (predicate(seen)) return seen;
-    if (Date.now() - start > timeout) assert.fail(`not seen within ${timeout} ms: ${JSON.stringify(seen)}`);
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
-  }
 }
 
 function state(page) { return page.evaluate(() => window.zampoPage.state); }
@@ -186,7 +139,7 @@ test('a coin and a game raise the score', async () => {
   await page.keyboard.down('ArrowLeft');
   const firings = await page.evaluate(() => window.zampoPage.instance._zampo_timer_firings(10));
   const t0 = Date.now();
-  const later = await waitFor(page, BOX.score, (s) => s.green > score.green * 1.5, 15000);
+  const later = await waitFor(page, BOX.score, (s) => s.green > score.green * 1.5, { timeout: 15000 });
   await page.keyboard.up('ArrowLeft');
   assert.equal(later.red, 0);
   // The tick rate: the 10 ms timer's firings over two seconds of play, counted in the program.
@@ -266,7 +219,7 @@ test('F10 shows the picture pixel-perfect, at the largest whole scale, and F10 a
   await waitFor(page, BOX.title, (s) => s.yellow > 200);
   await page.keyboard.press('F10');
   // 553 lines fit 700 once: the picture at scale 1, centred, its title where scale 1 puts it.
-  const title = await waitFor(page, BOX.title, (s) => s.yellow > 200, 10000, true);
+  const title = await waitFor(page, BOX.title, (s) => s.yellow > 200, { whole: true });
   assert.equal(title.blue, 0);
   assert.ok((await look(page, BOX.speed, true)).blue > 200);
   assert.equal((await look(page, BOX.title)).yellow, 0, 'the title is no longer where the filled picture has it');

@@ -5,7 +5,12 @@ const assert = require('node:assert/strict');
 
 const PICTURE = { w: 448, h: 553 };
 // Label boxes of the window (frontend/frm_zampo.cpp), in the picture's pixels: x, y, w, h.
-const BOX = { title: [4, 68, 441, 29], coins: [4, 468, 441, 25] };
+// The play field's labels lie on the surface at y = 28.
+const BOX = {
+  title: [4, 68, 441, 29], speed: [4, 152, 441, 29], coins: [4, 468, 441, 25],
+  score: [80, 0, 97, 25], pause: [140, 28 + 231, 169, 33], field: [0, 28, 448, 495],
+  betweenTitleAndSpeed: [4, 100, 441, 48],
+};
 
 // The box as the canvas shows it: filling the canvas with the picture's shape kept, centred, or with whole
 // at the largest whole scale that fits (F10, pixel-perfect). A margin of one canvas pixel keeps the
@@ -20,13 +25,16 @@ async function look(where, box, whole = false) {
     const x = Math.ceil(left + box[0] * s) + 1, y = Math.ceil(top + box[1] * s) + 1;
     const w = Math.floor(box[2] * s) - 2, h = Math.floor(box[3] * s) - 2;
     const d = canvas.getContext('2d').getImageData(x, y, w, h).data;
-    const n = { yellow: 0, white: 0, lit: 0, hash: 0 };
+    const n = { yellow: 0, blue: 0, white: 0, green: 0, red: 0, lit: 0, hash: 0 };
     for (let i = 0; i < d.length; i += 4) {
       const r = d[i], g = d[i + 1], b = d[i + 2];
       n.hash = (Math.imul(n.hash, 31) + (r << 16 | g << 8 | b)) | 0;
       if (r + g + b > 90) n.lit++;
       if (r > 180 && g > 180 && b < 100) n.yellow++;
+      else if (b > 180 && r < 90 && g < 90) n.blue++;
       else if (r > 180 && g > 180 && b > 180) n.white++;
+      else if (g > 150 && r < 100 && b < 100) n.green++;
+      else if (r > 180 && g < 90 && b < 90) n.red++;
     }
     return n;
   }, [box, PICTURE, whole]);
