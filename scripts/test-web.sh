@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build's tests (sets up what they need first, as root or with sudo):
 #   1. the unit and in-process game tests, built with Emscripten and run under Node by ctest, the desktop's
-#      recording tests/replay/two-players.zrp among them;
+#      recording tests/replay/two-players.zrp among them; the game tests run the page's program on SDL's
+#      offscreen video, with stand-ins of the page's canvas and Web Audio (tests/game/page_host.cpp);
 #   2. the site of scripts/build-web.sh, served on 127.0.0.1, in Debian's headless Chromium through
 #      playwright-core (tests/web, its version pinned in package-lock.json): the page loads, the attract
 #      screen, a coin and a game, a hidden page, 2 x 2 blocks at a 2x pixel ratio, Esc and a new program,
@@ -39,6 +40,9 @@ left_out+='ScreenOptions\.AScaleOutOfRangeSaysWhy|Replay\.EachSpoiledRecording|G
 left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|Fonts\.TahomaFromWinesFonts|WiderFace\.|SdlQuit\.|'
 left_out+='Mute\.TheSoundStartsAsTheLastRunLeftIt)'
 ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 120
+# The game from the coin to game over, its holds, its sound, its recordings and replays and its spoiled
+# files, in the page's program: none left out.
+ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L game
 
 echo "== web: the page in headless Chromium"
 need=()
