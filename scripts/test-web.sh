@@ -2,7 +2,8 @@
 # The browser build's tests (sets up what they need first, as root or with sudo):
 #   1. the unit and in-process game tests, built with Emscripten and run under Node by ctest, the desktop's
 #      recording tests/replay/two-players.zrp among them; the game tests run the page's program on SDL's
-#      offscreen video, with stand-ins of the page's canvas and Web Audio (tests/game/page_host.cpp);
+#      offscreen video, with stand-ins of the page's canvas and Web Audio (tests/game/page_host.cpp), and
+#      replay that recording in it to its end (eight minutes of real time);
 #   2. the site of scripts/build-web.sh, served on 127.0.0.1, in Debian's headless Chromium through
 #      playwright-core (tests/web, its version pinned in package-lock.json): the page loads, the attract
 #      screen, a coin and a game, a hidden page, 2 x 2 blocks at a 2x pixel ratio, Esc and a new program,
