@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's tests (sets up what they need first, as root or with sudo):
 #   1. the unit and in-process game tests, built with Emscripten and run under Node by ctest, the desktop's
-#      recording tests/replay/two-players.zrp among them;
+#      recording tests/replay/two-players.zrp among them; the game tests run the page's program on SDL's
+#      offscreen video, with stand-ins of the page's canvas and Web Audio (tests/game/page_host.cpp), and
+#      replay that recording in it to its end (eight minutes of real time, beside the rest);
 #   2. the site of scripts/build-web.sh, served on 127.0.0.1, in Debian's headless Chromium through
 #      playwright-core (tests/web, its version pinned in package-lock.json): the page loads, the attract
 #      screen, a coin and a game, a hidden page, 2 x 2 blocks at a 2x pixel ratio, Esc and a new program,
@@ -40,9 +42,18 @@ left_out+='Replay\.AFileThatIsNoRecordingByItsKindOrSize|Replay\.ARecordingThrou
 left_out+='ScreenOptions\.AScaleOutOfRangeSaysWhy|Replay\.EachSpoiledRecording|Generator\.TwoRuns|'
 left_out+='ProgramFolder\.|Fonts\.TahomaOrItsReplacement|Fonts\.TahomaFromWinesFonts|WiderFace\.|SdlQuit\.|'
 left_out+='Mute\.TheSoundStartsAsTheLastRunLeftIt)'
+# The desktop's recorded two-player game, replayed to its end in the page's program, lasts the eight minutes
+# it was played in and mostly waits on the game's timers: it runs beside the other tests and the browser's.
+recorded_log=$out/recorded.log
+ctest --test-dir "$out/cmake" --output-on-failure -L game -R '^Recorded\.' >"$recorded_log" 2>&1 &
+recorded=$!
+trap 'kill "$recorded" 2>/dev/null || true' EXIT
 # The time limit only ends a test that hangs: the longest headless games under Node took over 120 s on a
 # loaded machine (IdleCatch's table among them).
 ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 900
+# The game from the coin to game over, its holds, its sound, its recordings and replays and its spoiled
+# files, in the page's program: none left out.
+ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L game -E '^Recorded\.'
 
 echo "== web: the page in headless Chromium"
 need=()
@@ -59,9 +70,14 @@ fi
 log=$(mktemp)
 node "$here/scripts/web/serve.js" "$out/site" 0 >"$log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; rm -f "$log"' EXIT
+trap 'kill "$server" "$recorded" 2>/dev/null; rm -f "$log"' EXIT
 for _ in $(seq 100); do [[ -s "$log" ]] && break; sleep 0.05; done
 url=$(head -n1 "$log")
 [[ "$url" == http://127.0.0.1:* ]] || { echo "test-web: the server did not start: $(cat "$log")" >&2; exit 1; }
 (cd "$here/tests/web" && ZAMPO_WEB_URL="$url" node --test e2e.test.js)
 (cd "$here/tests/web" && ZAMPO_WEB_URL="$url" node --test page.test.js)
+
+echo "== web: the desktop's recorded game replayed in the page's program under Node"
+wait "$recorded" && ok=1 || ok=0
+cat "$recorded_log"
+((ok)) || { echo "test-web: the recorded game's replay in the page's program failed (above)" >&2; exit 1; }

@@ -1,4 +1,5 @@
 #include "tests/game/driver.h"
+#include "tests/game/host.h"
 
 #include <SDL_mixer.h>
 
@@ -45,13 +46,6 @@ void HearMix(void*, Uint8* stream, int len) {
   for (int i = 0; i < count; ++i) loud += samples[i] != 0;
   gSamples += count;
   gLoud += loud;
-}
-
-SDL_Window* TheWindow() {
-  // The game's window is the only one; its id grows with every start of SDL's video in the process.
-  for (Uint32 id = 1; id < 100000; ++id)
-    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-  return nullptr;
 }
 
 void Push(SDL_Event e) { SDL_PushEvent(&e); }
@@ -114,6 +108,13 @@ fs::path NewScratch() {
 
 }  // namespace
 
+SDL_Window* TheWindow() {
+  // The game's window is the only one; its id grows with every start of SDL's video in the process.
+  for (Uint32 id = 1; id < 100000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
 double Now() { return double(platform::SdlNowUs()) / 1e6; }
 double NextDue() { return double(platform::ToolkitNextTimerDue()) / 1e6; }
 
@@ -149,12 +150,14 @@ bool Start(const Launch& launch, int* exitCode) {
   argv.push_back(nullptr);
   // The program's own start, as main makes it; the test turns the message loop.
   gDriver.running = true;
+  HostBeforeStart();
   if (const int code = StartProgram(int(args.size()), argv.data()); code >= 0) {
     gDriver.running = false;
     if (exitCode) *exitCode = code;
     return false;
   }
   if (AudioOpen()) Mix_SetPostMix(HearMix, nullptr);
+  HostAfterStart();
   return true;
 }
 
@@ -193,10 +196,17 @@ void Turn() {
 }
 
 bool WaitFor(const std::function<bool()>& done, double seconds) {
+  double since = 0;
+  return WaitFor(done, seconds, &since);
+}
+
+bool WaitFor(const std::function<bool()>& done, double seconds, double* since) {
   const double end = Now() + seconds;
+  *since = Now();
   for (;;) {
     if (done()) return true;
     if (Now() > end || gToolkit.window.unloaded) return done();
+    *since = Now();
     Turn();
   }
 }
@@ -287,26 +297,6 @@ std::vector<std::string> ShownTexts() {
   for (int h = 1; h <= int(gToolkit.controls.size()); ++h)
     if (gToolkit.controls[size_t(h) - 1].kind == platform::ControlKind::Label && Shows(h)) texts.push_back(Text(h));
   return texts;
-}
-
-Picture Screen() {
-  Picture p;
-  SDL_Window* w = TheWindow();
-  SDL_Surface* s = w ? SDL_GetWindowSurface(w) : nullptr;
-  if (s == nullptr) return p;
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_XRGB8888, 0);
-  if (rgb == nullptr) return p;
-  p.width = rgb->w;
-  p.height = rgb->h;
-  p.pixels.resize(size_t(p.width) * size_t(p.height));
-  SDL_LockSurface(rgb);
-  for (int y = 0; y < p.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(rgb->pixels) + size_t(y) * size_t(rgb->pitch));
-    for (int x = 0; x < p.width; ++x) p.pixels[size_t(y) * size_t(p.width) + size_t(x)] = row[x] & 0xFFFFFF;
-  }
-  SDL_UnlockSurface(rgb);
-  SDL_FreeSurface(rgb);
-  return p;
 }
 
 int Count(const Picture& picture, const Box& box, uint32_t colour) {

@@ -23,8 +23,9 @@ namespace game_driver {
 struct Launch {
   // SDL_VIDEODRIVER for this run: "offscreen" needs no display; "x11" the X server of DISPLAY.
   std::string video = "offscreen";
-  // SDL_AUDIODRIVER for this run: "dummy" a device that plays nowhere, "disk" the samples into a file, a name
-  // that SDL does not know no device at all.
+  // SDL_AUDIODRIVER for this run: "dummy" a device that plays nowhere (in the page's build SDL's Web Audio
+  // driver on a context that plays nowhere), "disk" the samples into a file, a name that SDL does not know
+  // no device at all.
   std::string audio = "dummy";
   // More of the environment for this run (ALSA_CONFIG_PATH=...): set before SDL starts.
   std::vector<std::pair<std::string, std::string>> env;
@@ -48,6 +49,10 @@ bool Unloaded();
 void Turn();
 // Turns the loop until done() holds or `seconds` of the real clock have passed: true if it holds.
 bool WaitFor(const std::function<bool()>& done, double seconds);
+// The same, and *since the clock at the start of the turn after which done() first held: what made it hold
+// happened no earlier, however long that turn took (a sound's first load under Node takes a quarter of a
+// second), where the clock after the wait is later by all of it.
+bool WaitFor(const std::function<bool()>& done, double seconds, double* since);
 // Turns the loop for `seconds` of the real clock, whatever happens (for checking that something does not).
 void TurnFor(double seconds);
 // The real clock in seconds (the timers' clock).

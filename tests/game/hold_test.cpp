@@ -95,9 +95,9 @@ TEST_F(Holds, EachHoldStopsPlayUntilEveryReasonForItHasGone) {
 TEST_F(Holds, TheReadySequenceWaitsWhileAwayAndLastsItsWholeLengthAfterwards) {
   gd::Tap(SDLK_i);
   gd::Tap(SDLK_1);
-  // Seen at the turn after the key: the sequence began no later than this.
-  ASSERT_TRUE(gd::WaitFor([] { return TimerEnabled(frmZampo.tmrReady); }, 10));
-  const double readyFrom = gd::Now();
+  // Begun in the turn that took the key: no earlier than that turn's start.
+  double readyFrom = 0;
+  ASSERT_TRUE(gd::WaitFor([] { return TimerEnabled(frmZampo.tmrReady); }, 10, &readyFrom));
   ASSERT_TRUE(gd::WaitFor([] { return ReadyTicks >= 1; }, 10));
   const double awayFrom = gd::Now();
   gd::Focus(false);

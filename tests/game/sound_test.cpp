@@ -72,8 +72,9 @@ Paces PlayUntilCaught() {
   gd::Tap(SDLK_v);
   gd::KeyDown(SDLK_LEFT);  // held from the ready sequence on: the Zampo moves as soon as play starts
   gd::Tap(SDLK_1);
-  if (!gd::WaitFor([] { return TimerEnabled(frmZampo.tmrReady); }, 10)) return p;
-  const double readyFrom = gd::Now();
+  // Begun in the turn that took the key: no earlier than that turn's start.
+  double readyFrom = 0;
+  if (!gd::WaitFor([] { return TimerEnabled(frmZampo.tmrReady); }, 10, &readyFrom)) return p;
   gd::LongestTurn();
   if (!gd::WaitFor(InPlay, 20)) return p;
   p.ready = gd::Now() - readyFrom;

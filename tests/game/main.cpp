@@ -1,0 +1,11 @@
+// The in-process tests' main: GoogleTest's, ended by exit() with the tests' result. In the page's build the
+// game's waits go through asyncify, and a main that has waited returns to no one: under Node the process
+// would then end with 0 whatever the tests found.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  std::exit(RUN_ALL_TESTS());
+}
