@@ -50,10 +50,14 @@
   // The canvas takes the keyboard on load, on every click or tap, when the window or the frame comes back
   // and after a full screen: in a frame (itch.io) the keys go to whatever had the focus last, and the game
   // would stop hearing them after the first click outside.
+  // A frame that lost the focus keeps the canvas as its active element: the page's own focus is asked too.
   function focusCanvas() {
-    if (page.state === 'running' && document.activeElement !== canvas) canvas.focus({ preventScroll: true });
+    if (page.state === 'running' && (document.activeElement !== canvas || !document.hasFocus()))
+      canvas.focus({ preventScroll: true });
   }
-  document.addEventListener('pointerdown', () => setTimeout(focusCanvas, 0));
+  // At once, before the key that may follow the click, and again once the program's own handlers of the
+  // press (which cancel its default, the focus's move among it) have run.
+  document.addEventListener('pointerdown', () => { focusCanvas(); setTimeout(focusCanvas, 0); });
   window.addEventListener('focus', focusCanvas);
   document.addEventListener('fullscreenchange', () => { sizeCanvas(); focusCanvas(); });
   // The browser keeps its own keys: reload, full screen, close, zoom, the focus's move. They never reach
