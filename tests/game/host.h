@@ -13,5 +13,7 @@ SDL_Window* TheWindow();
 // its window and opens its sound, and after.
 void HostBeforeStart();
 void HostAfterStart();
+// Ends the test program with the tests' result.
+[[noreturn]] void HostExit(int status);
 
 }  // namespace game_driver

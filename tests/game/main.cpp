@@ -3,9 +3,9 @@
 // would then end with 0 whatever the tests found.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/game/host.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  std::exit(RUN_ALL_TESTS());
+  game_driver::HostExit(RUN_ALL_TESTS());
 }

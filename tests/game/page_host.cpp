@@ -13,6 +13,7 @@
 // on the stand-in context. Every other choice of the case stays as it is.
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -111,6 +112,14 @@ void HostAfterStart() {
   const platform::Rect area = platform::WindowArea();
   SizeStandInCanvas(area.w, area.h);
   platform::InvalidateAll();  // the next present paints the canvas whole at its new size
+}
+
+// Emscripten's exit under Node leaves the process to end once its event loop is empty, as a page's runtime
+// is kept alive after its first wait (Emscripten 3.1.69), and the stand-in audio context's timer keeps that
+// loop busy for ever: Node is ended here with the result.
+void HostExit(int status) {
+  EM_ASM({ if (typeof process === 'object' && process.exit) process.exit($0); }, status);
+  std::exit(status);
 }
 
 Picture Screen() {

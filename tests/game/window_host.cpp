@@ -1,5 +1,7 @@
 // The desktop: SDL's own video and audio drivers, and the picture in the SDL window's surface, which the
 // backend presents.
+#include <cstdlib>
+
 #include "tests/game/driver.h"
 #include "tests/game/host.h"
 
@@ -7,6 +9,7 @@ namespace game_driver {
 
 void HostBeforeStart() {}
 void HostAfterStart() {}
+void HostExit(int status) { std::exit(status); }
 
 Picture Screen() {
   Picture p;
