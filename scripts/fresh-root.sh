@@ -41,7 +41,8 @@
 #   npm/                 npm's cache of the web tests' packages, filled here and copied into the root's (web)
 #   runs/                the copies of the running runs, removed at their end (ZAMPO_ROOT_KEEP=1 keeps them)
 # Output: $ZAMPO_ROOT_OUT (default build-roots/RELEASE-ARCH/ in this checkout): the log of each step, the
-# package made, the screenshots of the install's game and, when a test failed, its test-failures/ folder
+# package made, the screenshots of the install's game, the page's site when one was built (web/site/) and,
+# when a test failed, its test-failures/ folder
 # (under build/ or build-asan/).
 #
 # How long, on this 15-core Debian 12 machine shared with other work (README.md has the whole table): making
@@ -203,6 +204,10 @@ inside() {
     [[ -d "$root/src/$kept/test-failures" ]] && mkdir -p "$out/$kept" &&
       cp -r "$root/src/$kept/test-failures" "$out/$kept/" 2>/dev/null
   done
+  # The page the release's Emscripten built, to be served and looked at here (scripts/serve-web.sh's
+  # ZAMPO_WEB_BUILD=OUT/web serves it): under a megabyte.
+  [[ -f "$root/src/build-web/site/index.html" ]] && rm -rf "$out/web" && mkdir -p "$out/web" &&
+    cp -r "$root/src/build-web/site" "$out/web/site" 2>/dev/null
   # A fuzzer's crash input, to replay it here (keep a small one in fuzz/crashes/ or fuzz/sound-crashes/).
   find "$root/src/build-fuzz/fuzz" -maxdepth 1 -name '*crash-*' -exec cp -t "$out/" {} + 2>/dev/null
   stamp "$step took $(seconds_since "$started") s, status $status"

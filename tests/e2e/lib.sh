@@ -54,10 +54,28 @@ start_game() { start_game_with -- "$@"; }
 # environment; they win over the silent audio driver.
 start_game_with() {
   launch_game "$@"
-  WID=$(timeout 60 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1) ||
-    fail "the window never showed (exit: $(wait "$GAME_PID"; echo $?); $(x_server_state)): $(cat "$SHOTS/game.out")"
+  # Two minutes: a Wine program's first start in a prefix, on a loaded machine, was seen to take over one.
+  if ! WID=$(timeout 120 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1); then
+    # Asked here, not in a $(...): only this shell can wait for its child's exit code.
+    local state
+    if kill -0 "$GAME_PID" 2>/dev/null; then
+      state="the program still runs; visible windows: $(visible_windows)"
+    else
+      wait "$GAME_PID" && state="exit: 0" || state="exit: $?"
+    fi
+    fail "the window never showed ($state; $(x_server_state)): $(cat "$SHOTS/game.out")"
+  fi
   xdotool mousemove --window "$WID" 100 100 2>/dev/null || true
   xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+# visible_windows: each mapped window of the display, its id, name and process, for a window looked for
+# and not found.
+visible_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    printf '%s "%s" pid %s; ' "$w" "$(xdotool getwindowname "$w" 2>/dev/null)" "$(xdotool getwindowpid "$w" 2>/dev/null)"
+  done
 }
 
 # x_server_state: whether the private X server still runs, which tells a server that went from one that

@@ -19,7 +19,7 @@ while ((SECONDS < end)); do
   for ((i = 0; i < ${#pattern[@]}; i += 2)); do hold "${pattern[i]}" "${pattern[i + 1]}"; done
   shot now >/dev/null
   # Over: the key help line (grey, under the status bar) shows again.
-  if (( $(count "$SHOTS/now.png" 0 536 441 13 '#C0C0C0' 10%) > 20 )); then break; fi
+  if (( $(count "$SHOTS/now.png" $KEYS_BOX '#C0C0C0' 10%) > 20 )); then break; fi
 done
 sleep 1
 key Escape

@@ -52,8 +52,9 @@ echo "ok: installed for the user alone, with its Start menu entry and its uninst
 printf '#!/bin/bash\nexec wine "%s" "$@"\n' "$apps/zampo.exe" >"$ZAMPO"
 chmod +x "$ZAMPO"
 start_game
-title_shows() { (($(count "$1" 4 68 441 29 '#FFFF00' 10%) > 100)) || fail "no title"; }
-shot_until 60 installed title_shows
+
+installed_title() { title_shows "$1" || fail "no title"; }
+shot_until 60 installed installed_title
 echo "ok: the installed program shows its attract screen"
 end_with_escape
 

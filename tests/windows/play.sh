@@ -49,13 +49,13 @@ attract_screen() {
   size=$(identify -format '%wx%h' "$f")
   [[ "$size" == "448x553" ]] || fail "window client area is $size, expected 448x553"
   expect_at_least 30 "$f" 0 0 73 25 '#00FF00' 10% "SCORE in green at the left"
-  expect_at_least 10 "$f" 80 0 96 25 '#00FF00' 10% "the score 0 in green"
+  expect_at_least 10 "$f" $SCORE_BOX '#00FF00' 10% "the score 0 in green"
   expect_at_least 60 "$f" 273 0 172 25 '#FF0000' 10% "MEILLEUR SCORE in red"
-  expect_at_least 100 "$f" 4 68 441 29 '#FFFF00' 10% "the title in yellow"
+  title_shows "$f" || fail "the title is not in yellow at its place"
   expect_none "$f" 0 30 448 37 '#FFFF00' 10% "nothing yellow above the title"
-  expect_at_least 80 "$f" 4 152 441 29 '#0000FF' 10% "the speed in blue"
-  expect_at_least 40 "$f" 4 468 441 25 '#FFFFFF' 10% "the coins in white"
-  expect_at_least 60 "$f" 0 536 448 13 '#C0C0C0' 30% "the key line in the status bar"
+  expect_at_least 80 "$f" $SPEED_BOX '#0000FF' 10% "the speed in blue"
+  expect_at_least 40 "$f" $COINS_BOX '#FFFFFF' 10% "the coins in white"
+  expect_at_least 60 "$f" $KEYS_BOX '#C0C0C0' 30% "the key line in the status bar"
 }
 
 # From the default settings, whatever a run before kept in the prefix.
@@ -68,14 +68,14 @@ shot_until 60 attract attract_screen
 echo "ok: the attract screen at its places, from a folder named $(basename "$folder")"
 cp "$SHOT" "$SHOTS/kept-attract.png"
 
-one_coin() { expect_at_least 30 "$1" 4 328 441 29 '#FFFFFF' 10% "the player choice after one coin"; }
+one_coin() { expect_at_least 30 "$1" $PLAYERS_BOX '#FFFFFF' 10% "the player choice after one coin"; }
 key i
 shot_until 15 one-coin one_coin
-playing_field() { expect_none "$1" 4 68 441 29 '#FFFF00' 0% "the title is covered by the play field"; }
+playing_field() { expect_none "$1" $TITLE_BOX '#FFFF00' 0% "the title is covered by the play field"; }
 key 1
 shot_until 15 ready playing_field
 before=$(shot playing)
-score_rose() { ! same_place "$before" 80 0 "$1" 80 0 96 25 || fail "the score did not change while moving"; }
+score_rose() { score_changed "$before" "$1" || fail "the score did not change while moving"; }
 xdotool keydown Left
 shot_until 40 moved score_rose
 xdotool keyup Left
