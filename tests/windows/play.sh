@@ -7,29 +7,7 @@
 # The shared helpers are the Linux end-to-end tests' (tests/e2e/lib.sh): $ZAMPO is a wrapper that starts the
 # unpacked program under Wine.
 set -euo pipefail
-zip=$1
-export WINEPREFIX=$2
-here=$(cd "$(dirname "$0")/../.." && pwd)
-unpacked=$(mktemp -d "${TMPDIR:-/tmp}/zampo-windows.XXXXXX")
-folder="$unpacked/Jeux Zampo été Ζάμπο"
-mkdir -p "$folder"
-(cd "$folder" && cmake -E tar xf "$zip")
-program=$(find "$folder" -name zampo.exe | head -n 1)
-[[ -n "$program" ]] || { echo "FAIL: no zampo.exe in $zip" >&2; exit 1; }
-ZAMPO="$unpacked/zampo-under-wine"
-printf '#!/bin/bash\nexec "%s/scripts/wine-run.sh" "%s" "$@"\n' "$here" "$program" >"$ZAMPO"
-chmod +x "$ZAMPO"
-ZAMPO_TEST_KEEP=${ZAMPO_TEST_KEEP:-$here/build-windows/test-failures}
-source "$here/tests/e2e/lib.sh"
-# lib.sh's cleanup keeps the run's files when the status it is called with is a failure.
-on_exit() {
-  local status=$?
-  (exit "$status") || cleanup || true
-  ((status == 0)) && cleanup
-  rm -rf "$unpacked"
-  return "$status"
-}
-trap on_exit EXIT
+source "$(dirname "$0")/zip_program.sh" "$1" "$2" "Jeux Zampo été Ζάμπο"
 
 # --help answers on the output it was given (its lines end in CR LF, as Windows' text files do), and says
 # where a Windows game's files are: beside zampo.exe.
@@ -37,12 +15,6 @@ help=$("$ZAMPO" --help 2>&1 | tr -d '\r') || fail "--help failed: $help"
 [[ "$help" == *$'\nFiles:\n'*'beside zampo.exe'* && "$help" != *share/zampo* ]] ||
   fail "--help does not say the files are beside zampo.exe: $(sed -n '/^Files:/,$p' <<<"$help")"
 echo "ok: --help says the files are beside zampo.exe"
-
-# The display's dots per inch as Wine reads them, set in the prefix before the program starts.
-set_dpi() {
-  WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-  wineserver --wait
-}
 
 attract_screen() {
   local f=$1 size
@@ -59,7 +31,7 @@ attract_screen() {
 }
 
 # From the default settings, whatever a run before kept in the prefix.
-rm -f "$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Zampo/settings.ini"
+rm -f "$settings"
 start_xvfb 1024x768x24
 start_wm || fail "no window manager"
 set_dpi 96

@@ -6,31 +6,10 @@
 # stderr and a run with the defaults, and --reset-settings removes the file.
 #   tests/windows/settings.sh ZIP WINEPREFIX
 set -euo pipefail
-zip=$1
-export WINEPREFIX=$2
-here=$(cd "$(dirname "$0")/../.." && pwd)
-unpacked=$(mktemp -d "${TMPDIR:-/tmp}/zampo-windows-settings.XXXXXX")
-(cd "$unpacked" && cmake -E tar xf "$zip")
-program=$(find "$unpacked" -name zampo.exe | head -n 1)
-[[ -n "$program" ]] || { echo "FAIL: no zampo.exe in $zip" >&2; exit 1; }
-ZAMPO="$unpacked/zampo-under-wine"
-printf '#!/bin/bash\nexec "%s/scripts/wine-run.sh" "%s" "$@"\n' "$here" "$program" >"$ZAMPO"
-chmod +x "$ZAMPO"
-ZAMPO_TEST_KEEP=${ZAMPO_TEST_KEEP:-$here/build-windows/test-failures}
-source "$here/tests/e2e/lib.sh"
-on_exit() {
-  local status=$?
-  (exit "$status") || cleanup || true
-  ((status == 0)) && cleanup
-  rm -rf "$unpacked"
-  rm -f "$settings"  # the prefix's later runs start from the defaults, as this one did
-  return "$status"
-}
-settings="$WINEPREFIX/drive_c/users/$(whoami)/AppData/Roaming/Zampo/settings.ini"
-trap on_exit EXIT
+source "$(dirname "$0")/zip_program.sh" "$1" "$2"
+windows_after_run() { rm -f "$settings"; }  # the prefix's later runs start from the defaults, as this one did
 rm -f "$settings"
-WINEDEBUG=-all wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-wineserver --wait
+set_dpi 96
 
 # Room for the window at scale 2 (896 x 1106), and 2 is the largest whole scale that fits; filled, the
 # picture would be 1200 lines high.
