@@ -12,8 +12,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 unpacked=$(mktemp -d "${TMPDIR:-/tmp}/zampo-windows.XXXXXX")
 folder="$unpacked/${3:-Zampo}"
 mkdir -p "$folder"
-(cd "$folder" && cmake -E tar xf "$zip")
-program=$(find "$folder" -name zampo.exe | head -n 1)
+program=""
+(cd "$folder" && cmake -E tar xf "$zip") && program=$(find "$folder" -name zampo.exe | head -n 1)
 [[ -n "$program" ]] || { echo "FAIL: no zampo.exe in $zip" >&2; rm -rf "$unpacked"; exit 1; }
 ZAMPO="$unpacked/zampo-under-wine"
 printf '#!/bin/bash\nexec "%s/scripts/wine-run.sh" "%s" "$@"\n' "$here" "$program" >"$ZAMPO"
