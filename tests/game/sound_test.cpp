@@ -59,7 +59,8 @@ TEST_F(Sound, MSwitchesTheSoundOffAndOnAndTheKeysCountMeanwhile) {
 // "killed" sound, the ready sequence after the lost life.
 struct Paces {
   double ready = 0, held = 0, readyAgain = 0;
-  double turn = 0;  // the longest turn of the ready sequence and of play before the catch: this machine's pace
+  double turn = 0;       // the longest turn of the ready sequence and of play before the catch: this machine's pace
+  double turnAgain = 0;  // the longest turn of the ready sequence after the catch
 };
 
 bool InPlay() { return Game.Playing && TimerEnabled(frmZampo.tmrKeyBoard); }
@@ -86,6 +87,7 @@ Paces PlayUntilCaught() {
   p.held = gd::LongestTurn();  // the catch's turn: the sound played to its end
   if (!gd::WaitFor(InPlay, 20)) return p;
   p.readyAgain = gd::Now() - againFrom;
+  p.turnAgain = gd::LongestTurn();
   return p;
 }
 
@@ -116,14 +118,16 @@ TEST_F(Sound, WithOrWithoutAnAudioDeviceTheGameKeepsItsPace) {
     ASSERT_TRUE(gd::Start(launch));
     EXPECT_EQ(gd::AudioOpen(), c.device);
     const Paces p = PlayUntilCaught();
+    // A sequence's last step fires in the first turn that starts after it is due, and is seen once that turn
+    // has ended: up to two turns after its time, which an emulated or loaded machine makes long.
     EXPECT_GE(p.ready, 4.5 - EARLY);
-    EXPECT_LE(p.ready, 4.5 + LATE);
+    EXPECT_LE(p.ready, 4.5 + LATE + 2 * p.turn) << "a turn of this machine takes " << p.turn << " s";
     EXPECT_GE(p.held, 1.6 - EARLY) << "the catch held the game " << p.held << " s, not killed's 1.6 s";
     // The catch's turn is the sound's wait and a turn's own work, which an emulated or loaded machine
     // makes long: its measured pace is allowed beside the timers' lateness.
     EXPECT_LE(p.held, 1.6 + LATE + p.turn) << "a turn of this machine takes " << p.turn << " s";
     EXPECT_GE(p.readyAgain, 3.0 - EARLY);
-    EXPECT_LE(p.readyAgain, 3.0 + LATE);
+    EXPECT_LE(p.readyAgain, 3.0 + LATE + 2 * p.turnAgain) << "a turn of this machine takes " << p.turnAgain << " s";
     EXPECT_FALSE(gd::Unloaded()) << "the program ended";
     EXPECT_EQ(gd::End(), 0);
     // ALSA's own library speaks on stderr when it finds no card; only the game's lines count.
