@@ -18,11 +18,13 @@ jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo=sudo
 
+started=$(date +%s)
 ZAMPO_WEB_TESTS=ON bash "$here/scripts/build-web.sh"
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 echo "== web: unit and in-process tests under Node"
 cmake --build "$out/cmake" -j"$jobs"
+built=$(date +%s)
 # Left out under Node, each for what Node or Emscripten does not give, never for the program's own code:
 #   SdlSound.*              SDL's sound has no audio device under Node; the page plays it (stage 2);
 #   the special files and the pipe: Node's file calls wait on a FIFO, where the desktop's open does not, and
@@ -51,9 +53,11 @@ trap 'kill "$recorded" 2>/dev/null || true' EXIT
 # The time limit only ends a test that hangs: the longest headless games under Node took over 120 s on a
 # loaded machine (IdleCatch's table among them).
 ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L unit -E "$left_out" --timeout 900
+unit=$(date +%s)
 # The game from the coin to game over, its holds, its sound, its recordings and replays and its spoiled
 # files, in the page's program: none left out.
 ctest --test-dir "$out/cmake" --output-on-failure -j"$jobs" -L game -E '^Recorded\.'
+game=$(date +%s)
 
 echo "== web: the page in headless Chromium"
 need=()
@@ -76,8 +80,13 @@ url=$(head -n1 "$log")
 [[ "$url" == http://127.0.0.1:* ]] || { echo "test-web: the server did not start: $(cat "$log")" >&2; exit 1; }
 (cd "$here/tests/web" && ZAMPO_WEB_URL="$url" node --test e2e.test.js)
 (cd "$here/tests/web" && ZAMPO_WEB_URL="$url" node --test page.test.js)
+browser=$(date +%s)
 
 echo "== web: the desktop's recorded game replayed in the page's program under Node"
 wait "$recorded" && ok=1 || ok=0
 cat "$recorded_log"
 ((ok)) || { echo "test-web: the recorded game's replay in the page's program failed (above)" >&2; exit 1; }
+ended=$(date +%s)
+echo "test-web: passed: build $((built - started)) s, unit tests under Node $((unit - built)) s, game tests" \
+     "$((game - unit)) s, Chromium $((browser - game)) s, the recorded game's end $((ended - browser)) s later;" \
+     "$((ended - started)) s in all"
