@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 #include "core/records.h"
 #include "frontend/frm_zampo.h"
@@ -31,6 +32,7 @@ struct DriverState {
   fs::path said;               // the file stderr goes to while the tests run
   std::streamoff saidFrom = 0; // where this run's lines begin in it
   double longestTurn = 0;
+  bool tidied = false;         // the test program's own end (Tidy), not the game's
   SDL_Joystick* pad = nullptr; // the virtual pad as the test holds it
   int padIndex = -1;
 };
@@ -314,6 +316,17 @@ bool AudioOpen() {
   return Mix_QuerySpec(&rate, &format, &channels) != 0;
 }
 
+namespace {
+// A game that ends the process itself (a fatal error's exit) ends it inside a case, with no word from
+// GoogleTest and its reason in the file stderr goes to: the reason is shown on stdout.
+void ShowWhyTheGameEnded() {
+  if (gDriver.tidied) return;
+  std::fflush(stderr);
+  std::printf("\nThe test process ended inside a case; the game's last run said:\n%s", Said().c_str());
+  std::fflush(stdout);
+}
+}  // namespace
+
 void SaidFromHere() {
   // stderr into a file of its own for the whole test program, so that a test can read what the game said:
   // bytes as written, with no carriage return added to a line's end where the system's text files have one.
@@ -321,6 +334,7 @@ void SaidFromHere() {
     gDriver.said = NewScratch() / "stderr.txt";
     if (std::freopen(gDriver.said.string().c_str(), "wb", stderr) == nullptr) return;
     std::setvbuf(stderr, nullptr, _IONBF, 0);
+    std::atexit(ShowWhyTheGameEnded);
   }
   std::fflush(stderr);
   gDriver.saidFrom = std::streamoff(fs::file_size(gDriver.said));
@@ -337,6 +351,18 @@ std::string Said() {
 }
 
 std::string Scratch() { return gDriver.scratch.string(); }
+
+void Tidy() {
+  End();
+  gDriver.tidied = true;
+  std::error_code ignored;  // where a folder cannot go (Windows keeps stderr's open file), it stays
+  if (!gDriver.scratch.empty()) fs::remove_all(gDriver.scratch, ignored);
+  gDriver.scratch.clear();
+  if (!gDriver.said.empty()) {
+    std::fflush(stderr);
+    fs::remove_all(gDriver.said.parent_path(), ignored);
+  }
+}
 
 std::string GameFile(const std::string& name) { return GameFilePath(name); }
 

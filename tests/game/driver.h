@@ -40,6 +40,10 @@ bool Start(const Launch& launch = {}, int* exitCode = nullptr);
 // Unloads the window if the game has not, finishes the message loop as the program does and brings SDL
 // down whole: returns the exit code the program would return. Nothing when no game runs.
 int End();
+// The end of the test program: a game still running is ended, and the folders of the program's temporary
+// files go (the last run's scratch, the file stderr went to), which would otherwise pile up in the
+// temporary folder, two for every test process.
+void Tidy();
 bool Running();  // started and not yet ended by End
 // The window has unloaded: the game quit (Esc, SDL's quit) or a replay reached its end.
 bool Unloaded();
