@@ -161,21 +161,23 @@ pauses=$(still_stretches "$SHOTS/frames.txt" 2 | awk '$4 > 1000')
 game_pauses=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" '
   BEGIN { n = split(list, want, " ") }
   NF == 5 { for (i = 1; i <= n; i++) if (want[i] + tol >= $4 && want[i] - tol <= $5) { printf "%.0f %.0f\n", $1, $1 + $2; next } }' <<<"$pauses")
-# How far apart the screenshots came (the median): during a ready sequence only "PRET !" changes the window,
-# on for half a second and off for half a second, which screenshots a second apart (an emulated machine's)
-# can see in the same phase every time. Then a stillness of the whole window inside one of the game's pauses
-# tells nothing; the pause itself is judged above, and any other stillness is still a stall.
-gap_ms=$(awk 'NR > 1 { print $1 - t } { t = $1 }' "$SHOTS/frames.txt" | sort -n |
-  awk '{ g[NR] = $1 } END { print NR ? g[int((NR + 1) / 2)] : 0 }')
-if ((gap_ms < 500)); then
-  still=$(still_stretches "$SHOTS/frames.txt" 3 | sort -k4 -n | tail -n 1)
-else
-  echo "screenshots $gap_ms ms apart: the whole window's stillness is judged outside the game's pauses only"
-  echo "$game_pauses" >"$SHOTS/game-pauses.txt"
-  still=$(still_stretches "$SHOTS/frames.txt" 3 | awk '
-    FNR == NR { if (NF == 2) { ps[++n] = $1; pe[n] = $2 } next }
-    { for (i = 1; i <= n; i++) if (ps[i] <= $1 && $1 + $2 <= pe[i]) next; print }' "$SHOTS/game-pauses.txt" - | sort -k4 -n | tail -n 1)
-fi
+# Inside one of the game's pauses only "PRET !" may change the window, on for half a second and off for half a
+# second: screenshots that come less than half a second apart see it change, while screenshots further apart
+# (an emulated machine's come about a second apart) can see it in the same phase every time. So a stillness
+# of the whole window inside a pause is a stall only where each of its screenshots came within half a second
+# of the one before; outside the pauses any stillness is one.
+echo "$game_pauses" >"$SHOTS/game-pauses.txt"
+still=$(still_stretches "$SHOTS/frames.txt" 3 | awk '
+  FNR == 1 { file++ }
+  file == 1 { if (NF == 2) { ps[++n] = $1; pe[n] = $2 } next }
+  file == 2 { ft[++m] = $1; fa[m] = $4; next }
+  {
+    for (i = 1; i <= n; i++) if (ps[i] <= $1 && $1 + $2 <= pe[i]) break
+    if (i <= n) {
+      for (j = 2; j <= m; j++) if (ft[j] > $1 && ft[j] <= $1 + $2 && fa[j] - ft[j - 1] >= 500) next
+    }
+    print
+  }' "$SHOTS/game-pauses.txt" "$SHOTS/frames.txt" - | sort -k4 -n | tail -n 1)
 report=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '
   BEGIN { n = split(list, want, " ") }
   NF == 5 {
