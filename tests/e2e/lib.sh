@@ -54,7 +54,8 @@ start_game() { start_game_with -- "$@"; }
 # environment; they win over the silent audio driver.
 start_game_with() {
   launch_game "$@"
-  # Two minutes: a Wine program's first start in a prefix, on a loaded machine, was seen to take over one.
+  # Two minutes: a Wine program in a Debian 13 root at load 80 once showed no window within one, connected
+  # to the display all along; a slow first start in its prefix is the likeliest reason.
   if ! WID=$(timeout 120 xdotool search --sync --onlyvisible --pid "$GAME_PID" 2>/dev/null | head -n 1); then
     # Asked here, not in a $(...): only this shell can wait for its child's exit code.
     local state
