@@ -157,16 +157,30 @@ keys=$(wc -l <"$SHOTS/keys.log")
 # holds it, and every hold of the play field is one of the three pauses, judged within the bounds the
 # screenshots give (the ready labels' blink and the status bar are left out of column 2).
 pauses=$(still_stretches "$SHOTS/frames.txt" 2 | awk '$4 > 1000')
-# The game's own pauses among them, "start-ms end-ms" each, as the report below matches them.
-game_pauses=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" '
+# Each stillness of the play field over a second is one of the game's pauses ("known START-ms END-ms") or odd.
+report=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '
   BEGIN { n = split(list, want, " ") }
-  NF == 5 { for (i = 1; i <= n; i++) if (want[i] + tol >= $4 && want[i] - tol <= $5) { printf "%.0f %.0f\n", $1, $1 + $2; next } }' <<<"$pauses")
+  NF == 5 {
+    best = 0
+    for (i = 1; i <= n; i++) if (want[i] + tol >= $4 && want[i] - tol <= $5) best = i
+    if (best == 0) { printf "odd %d ms (%d..%d), %.1f s into the run\n", $2, $4, $5, ($1 - t0) / 1000; next }
+    printf "known %.0f %.0f\n", $1, $1 + $2
+    count[best]++; sum[best] += $2
+    if (!(best in lo) || $2 < lo[best]) lo[best] = $2
+    if ($2 > hi[best]) hi[best] = $2
+  }
+  END {
+    for (i = 1; i <= n; i++)
+      if (count[i]) printf "pause %d: %d times, mean %d ms, %d..%d\n", want[i], count[i], sum[i] / count[i], lo[i], hi[i]
+      else printf "pause %d: not seen\n", want[i]
+  }' <<<"$pauses")
 # Inside one of the game's pauses only "PRET !" may change the window, on for half a second and off for half a
 # second: screenshots that come less than half a second apart see it change, while screenshots further apart
 # (an emulated machine's come about a second apart) can see it in the same phase every time. So a stillness
 # of the whole window inside a pause is a stall only where each of its screenshots came within half a second
 # of the one before; outside the pauses any stillness is one.
-echo "$game_pauses" >"$SHOTS/game-pauses.txt"
+# (A line more, empty, so that the file is read as the first even when no pause was seen.)
+{ sed -n 's/^known //p' <<<"$report"; echo; } >"$SHOTS/game-pauses.txt"
 still=$(still_stretches "$SHOTS/frames.txt" 3 | awk '
   FNR == 1 { file++ }
   file == 1 { if (NF == 2) { ps[++n] = $1; pe[n] = $2 } next }
@@ -178,21 +192,6 @@ still=$(still_stretches "$SHOTS/frames.txt" 3 | awk '
     }
     print
   }' "$SHOTS/game-pauses.txt" "$SHOTS/frames.txt" - | sort -k4 -n | tail -n 1)
-report=$(awk -v tol="$PAUSE_LAG_MS" -v list="${PAUSES_MS[*]}" -v t0="$t_start" '
-  BEGIN { n = split(list, want, " ") }
-  NF == 5 {
-    best = 0
-    for (i = 1; i <= n; i++) if (want[i] + tol >= $4 && want[i] - tol <= $5) best = i
-    if (best == 0) { printf "odd %d ms (%d..%d), %.1f s into the run\n", $2, $4, $5, ($1 - t0) / 1000; next }
-    count[best]++; sum[best] += $2
-    if (!(best in lo) || $2 < lo[best]) lo[best] = $2
-    if ($2 > hi[best]) hi[best] = $2
-  }
-  END {
-    for (i = 1; i <= n; i++)
-      if (count[i]) printf "pause %d: %d times, mean %d ms, %d..%d\n", want[i], count[i], sum[i] / count[i], lo[i], hi[i]
-      else printf "pause %d: not seen\n", want[i]
-  }' <<<"$pauses")
 
 echo "keys: $keys actions ($games presses of 1 or 2); screenshots: $samples"
 echo "$report" | grep '^pause'
